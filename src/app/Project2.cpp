@@ -1,7 +1,15 @@
-#include <cstdio>
+#include "Application.h"
+#include "Unit1.h"
+#include "Unit2.h"
+#include "Unit3.h"
 
-int main()
-{
-    std::puts("Sumarel: the sheet logic is built; the program window is not there yet.");
-    return 0;
+int main(int /*argc*/, char* argv[]) {
+    return RunProgram(argv, [] {
+        Application->Initialize();
+        Application->Title = "Sumarel";
+        Application->CreateForm(Main);
+        Application->CreateForm(About);
+        Application->CreateForm(Help);
+        Application->Run();
+    });
 }

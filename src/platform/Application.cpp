@@ -1,0 +1,149 @@
+#include "Application.h"
+
+#include "ClassicStyle.h"
+#include "ErrorBox.h"
+#include "Exception.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <cstdlib>
+#include <optional>
+#include <stdexcept>
+#include <typeinfo>
+
+#if __has_include(<cxxabi.h>)
+#include <cxxabi.h>
+#endif
+#ifdef Q_OS_WIN
+#include <windows.h>
+#endif
+
+TApplication* Application = nullptr;
+
+namespace {
+
+QString ClassName(const std::exception& error) {
+    const char* name = typeid(error).name();
+#if __has_include(<cxxabi.h>)
+    int status = 0;
+    const std::unique_ptr<char, decltype(&std::free)> readable(
+        abi::__cxa_demangle(name, nullptr, nullptr, &status), &std::free);
+    if (status == 0)
+        return QString::fromUtf8(readable.get());
+#endif
+    return QString::fromUtf8(name);
+}
+
+// The code address of the fault is not known to portable C++; the box shows where the exception
+// object lies, which tells one failure from another just as well.
+QString Address(const void* address) {
+    return QString::number(reinterpret_cast<quintptr>(address), 16)
+        .toUpper()
+        .rightJustified(2 * sizeof(void*), u'0');
+}
+
+void ShowStartupFailure(const QString& className, const QString& message, const void* address) {
+    const QString module = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
+    ShowErrorBox("Application Error", QString("Exception %1 in module %2 at %3.\n%4")
+                                          .arg(className, module, Address(address), message));
+}
+
+} // namespace
+
+int StartupShowCommand() {
+#ifdef Q_OS_WIN
+    STARTUPINFOW startup{};
+    GetStartupInfoW(&startup);
+    if (startup.dwFlags & STARTF_USESHOWWINDOW)
+        return startup.wShowWindow;
+#endif
+    return SW_SHOWNORMAL;
+}
+
+TApplication::TApplication() {
+    Application = this;
+}
+
+TApplication::~TApplication() {
+    while (!FForms.empty()) {
+        TOwnedForm last = std::move(FForms.back());
+        FForms.pop_back();
+        last.Form.reset();
+        last.ForgetReference();
+    }
+    Application = nullptr;
+}
+
+void TApplication::Initialize() {
+    // Only closing the main form ends the program; the others merely hide.
+    QApplication::setQuitOnLastWindowClosed(false);
+    if (!dynamic_cast<TClassicStyle*>(QApplication::style()))
+        QApplication::setStyle(new TClassicStyle(QApplication::style()->name()));
+}
+
+void TApplication::Run() {
+    TForm* main = MainForm();
+    if (!main)
+        return;
+    switch (ShowCommand) {
+    case SW_SHOWMAXIMIZED:
+        main->showMaximized();
+        break;
+    case SW_SHOWMINNOACTIVE:
+        main->setAttribute(Qt::WA_ShowWithoutActivating);
+        main->showMinimized();
+        break;
+    default:
+        main->Show();
+    }
+    QApplication::exec();
+}
+
+void TApplication::Terminate() {
+    QCoreApplication::exit(0);
+}
+
+void TApplication::ShowException(const std::exception& error) {
+    ShowErrorBox(Title, QString::fromStdString(AppendFullStop(error.what())));
+}
+
+TForm* TApplication::MainForm() const {
+    return FForms.empty() ? nullptr : FForms.front().Form.get();
+}
+
+void CallHandler(const TNotifyEvent& handler, TObject* sender) noexcept {
+    if (!handler)
+        return;
+    try {
+        handler(sender);
+    } catch (const EAbort&) {
+    } catch (const std::exception& error) {
+        Application->ShowException(error);
+    } catch (...) {
+        Application->ShowException(std::runtime_error("Unknown error"));
+    }
+}
+
+std::string AppendFullStop(std::string message) {
+    if (!message.empty() && static_cast<unsigned char>(message.back()) > '.')
+        message += '.';
+    return message;
+}
+
+int RunProgram(char* argv[], const std::function<void()>& program) {
+    // Qt takes options from the command line; the program reads none, so Qt sees only its name.
+    int qtArgumentCount = 1;
+    std::optional<QApplication> qt;
+    if (!QCoreApplication::instance())
+        qt.emplace(qtArgumentCount, argv);
+    TApplication application;
+    try {
+        program();
+        return 0;
+    } catch (const std::exception& error) {
+        ShowStartupFailure(ClassName(error), QString::fromStdString(error.what()), &error);
+    } catch (...) {
+        ShowStartupFailure("unknown", {}, nullptr);
+    }
+    return 1;
+}

@@ -1,0 +1,104 @@
+#pragma once
+
+#include "Graphics.h"
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <functional>
+
+class QAction;
+class QImage;
+class QMenu;
+class TForm;
+
+// The controls the window layouts are built from: Qt widgets placed at their designed bounds
+// under their layout names (the object name). Layout, fonts and colours are the form's business.
+
+using TObject = QObject;
+// A click handler; Sender is the control that raised the click.
+using TNotifyEvent = std::function<void(TObject* Sender)>;
+
+// A bare frame with a caption in its top edge; controls drawn over it need not be its children.
+class TGroupBox : public QGroupBox {
+public:
+    TGroupBox(QWidget* parent, const QString& name, const QString& caption, const QRect& bounds);
+};
+
+// A push button; a click by mouse, Space or Enter calls OnClick.
+class TButton : public QPushButton {
+public:
+    TButton(QWidget* parent, const QString& name, const QString& caption, const QRect& bounds);
+
+    TNotifyEvent OnClick;
+};
+
+// A single-line box without a length limit. Focus gained other than by the mouse selects the whole
+// text, so typing replaces it.
+class TEdit : public QLineEdit {
+public:
+    TEdit(QWidget* parent, const QString& name, const QRect& bounds);
+
+    void SetColor(TColor ground);
+
+protected:
+    void focusInEvent(QFocusEvent* event) override;
+};
+
+class TCheckBox : public QCheckBox {
+public:
+    TCheckBox(QWidget* parent, const QString& name, const QString& caption, const QRect& bounds);
+};
+
+// Radio buttons with one parent form one group; of a group only the selected button is a tab
+// stop, and the arrow keys move the selection.
+class TRadioButton : public QRadioButton {
+public:
+    TRadioButton(QWidget* parent, const QString& name, const QString& caption, const QRect& bounds);
+};
+
+// A text sized to itself, left-aligned on its parent's ground.
+class TLabel : public QLabel {
+public:
+    TLabel(QWidget* parent, const QString& name, const QString& caption, const QPoint& position);
+};
+
+// A text that a layout places as a window of its own; here it is the same as a label.
+class TStaticText : public TLabel {
+public:
+    using TLabel::TLabel;
+};
+
+// A picture shown at its natural size from the top left corner: neither stretched nor centred.
+class TImage : public QLabel {
+public:
+    TImage(QWidget* parent, const QString& name, const QRect& bounds);
+
+    void SetPicture(const QImage& picture);
+};
+
+// The menu bar of a form; it takes its place above the form's client area when created.
+class TMainMenu : public QMenuBar {
+public:
+    TMainMenu(TForm* form, const QString& name);
+};
+
+// A menu on the menu bar, or a command in such a menu whose click calls OnClick.
+class TMenuItem : public QObject {
+public:
+    TMenuItem(TMainMenu* menuBar, const QString& name, const QString& caption);
+    TMenuItem(TMenuItem* menu, const QString& name, const QString& caption);
+
+    void Click();
+    QAction* Action() const { return FAction; }
+
+    TNotifyEvent OnClick;
+
+private:
+    QMenu* FMenu = nullptr;
+    QAction* FAction;
+};

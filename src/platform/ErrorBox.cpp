@@ -1,0 +1,210 @@
+#include "ErrorBox.h"
+
+#include <QAbstractScrollArea>
+#include <QApplication>
+#include <QDialogButtonBox>
+#include <QGridLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPointer>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
+#include <QStyle>
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace {
+
+// Read-only text wrapped at word boundaries, or anywhere in a word wider than a line. It breaks
+// lines by summing cached character widths and lays out only the lines it paints, so a message
+// of megabytes opens at once (a text layout of the whole message would take seconds to minutes).
+class TMessageText : public QAbstractScrollArea {
+public:
+    TMessageText(const QString& text, const QSize& limit, QWidget* parent);
+
+    QSize sizeHint() const override { return FHint; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    struct TLine {
+        qsizetype Start;
+        qsizetype Length;
+    };
+
+    // Breaks the text into lines no wider than width; returns the widest line's width.
+    int Wrap(int width);
+    qreal Advance(qsizetype index, qsizetype length);
+    void UpdateScrollBar();
+
+    QString FText;
+    QFontMetricsF FMetrics;
+    std::vector<float> FAdvances; // by UTF-16 code unit, negative until measured
+    std::vector<TLine> FLines;
+    int FWrapWidth = 0;
+    QSize FHint;
+};
+
+TMessageText::TMessageText(const QString& text, const QSize& limit, QWidget* parent)
+    : QAbstractScrollArea(parent)
+    , FText(text)
+    , FMetrics(font())
+    , FAdvances(0x10000, -1.0f) {
+    setFrameShape(QFrame::NoFrame);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    viewport()->setBackgroundRole(QPalette::Window);
+    setAccessibleName(text);
+
+    const int lineHeight = std::ceil(FMetrics.lineSpacing());
+    const int widest = Wrap(limit.width());
+    const int height = static_cast<int>(FLines.size()) * lineHeight;
+    if (height <= limit.height()) {
+        setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        FHint = {widest, height};
+    } else {
+        setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+        FHint = {Wrap(limit.width() - bar) + bar, limit.height()};
+    }
+}
+
+qreal TMessageText::Advance(qsizetype index, qsizetype length) {
+    if (length > 1)
+        return FMetrics.horizontalAdvance(FText.mid(index, length));
+    float& advance = FAdvances[FText[index].unicode()];
+    if (advance < 0)
+        advance = static_cast<float>(FMetrics.horizontalAdvance(FText[index]));
+    return advance;
+}
+
+int TMessageText::Wrap(int width) {
+    FWrapWidth = width;
+    FLines.clear();
+    qreal widest = 0;
+    qsizetype lineStart = 0;
+    qreal lineWidth = 0;
+    // Where the line may break: just past its last blank, with the widths of the line's text
+    // before that run of blanks and up to the break.
+    qsizetype breakAt = -1;
+    qreal textWidth = 0;
+    qreal breakWidth = 0;
+    auto endLine = [&](qsizetype end, qreal shownWidth) {
+        FLines.push_back({lineStart, end - lineStart});
+        widest = std::max(widest, shownWidth);
+        lineStart = end;
+        breakAt = -1;
+    };
+
+    const qsizetype size = FText.size();
+    for (qsizetype i = 0; i < size;) {
+        const QChar c = FText[i];
+        if (c == u'\n') {
+            const bool crlf = i > lineStart && FText[i - 1] == u'\r';
+            endLine(i - (crlf ? 1 : 0), lineWidth);
+            lineStart = ++i;
+            lineWidth = 0;
+            continue;
+        }
+        const qsizetype length =
+            c.isHighSurrogate() && i + 1 < size && FText[i + 1].isLowSurrogate() ? 2 : 1;
+        const qreal advance = Advance(i, length);
+        // Blanks may hang past the edge; anything else starts a new line there.
+        if (c != u' ' && i > lineStart && lineWidth + advance > width) {
+            if (breakAt > lineStart) {
+                lineWidth -= breakWidth;
+                endLine(breakAt, textWidth);
+            } else {
+                endLine(i, lineWidth);
+                lineWidth = 0;
+            }
+        }
+        if (c == u' ' && breakAt != i)
+            textWidth = lineWidth;
+        lineWidth += advance;
+        if (c == u' ') {
+            breakAt = i + 1;
+            breakWidth = lineWidth;
+        }
+        i += length;
+    }
+    endLine(size, lineWidth);
+    return static_cast<int>(std::ceil(widest));
+}
+
+void TMessageText::UpdateScrollBar() {
+    const int lineHeight = std::ceil(FMetrics.lineSpacing());
+    const int height = static_cast<int>(FLines.size()) * lineHeight;
+    verticalScrollBar()->setRange(0, std::max(0, height - viewport()->height()));
+    verticalScrollBar()->setPageStep(viewport()->height());
+    verticalScrollBar()->setSingleStep(lineHeight);
+}
+
+void TMessageText::resizeEvent(QResizeEvent* event) {
+    QAbstractScrollArea::resizeEvent(event);
+    if (viewport()->width() != FWrapWidth)
+        Wrap(viewport()->width());
+    UpdateScrollBar();
+}
+
+void TMessageText::paintEvent(QPaintEvent*) {
+    QPainter painter(viewport());
+    painter.setPen(palette().color(QPalette::WindowText));
+    const int lineHeight = std::ceil(FMetrics.lineSpacing());
+    const int top = verticalScrollBar()->value();
+    const auto first = static_cast<std::size_t>(top / lineHeight);
+    const auto end = std::min(
+        FLines.size(), static_cast<std::size_t>((top + viewport()->height()) / lineHeight + 1));
+    for (std::size_t i = first; i < end; ++i) {
+        const qreal baseline = static_cast<qreal>(i) * lineHeight - top + FMetrics.ascent();
+        painter.drawText(QPointF(0, baseline), FText.mid(FLines[i].Start, FLines[i].Length));
+    }
+}
+
+} // namespace
+
+TErrorBox::TErrorBox(const QString& caption, const QString& text, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowCloseButtonHint)
+    , FText(text) {
+    setWindowTitle(caption);
+    setWindowModality(Qt::ApplicationModal);
+
+    const QScreen* screen = parent ? parent->screen() : QGuiApplication::primaryScreen();
+    const QRect room = screen->availableGeometry();
+    // Like a system message box: lines up to half the screen wide, and height enough left for
+    // the title bar, the margins and the button row.
+    const QSize limit{room.width() / 2, room.height() - 160};
+
+    auto* icon = new QLabel(this);
+    icon->setObjectName("Icon");
+    const int iconSize = style()->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, this);
+    icon->setPixmap(style()
+                        ->standardIcon(QStyle::SP_MessageBoxCritical, nullptr, this)
+                        .pixmap(iconSize, iconSize));
+    auto* message = new TMessageText(text, limit, this);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, this);
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+
+    auto* layout = new QGridLayout(this);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    layout->setHorizontalSpacing(layout->horizontalSpacing() * 2);
+    layout->addWidget(icon, 0, 0, Qt::AlignTop);
+    layout->addWidget(message, 0, 1);
+    layout->addWidget(buttons, 1, 0, 1, 2);
+
+    QPushButton* ok = buttons->button(QDialogButtonBox::Ok);
+    ok->setDefault(true);
+    ok->setFocus();
+}
+
+void ShowErrorBox(const QString& caption, const QString& text) {
+    const QPointer<QWidget> active = QApplication::activeWindow();
+    TErrorBox box(caption, text, active);
+    box.exec();
+    if (active)
+        active->activateWindow();
+}

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QDialog>
+
+// The error dialog: a caption, the stop-sign icon, the text and one OK button. The text wraps
+// and, when it is taller than the screen allows, scrolls inside a box that stays on the screen;
+// it is shown whole, however long.
+class TErrorBox : public QDialog {
+public:
+    TErrorBox(const QString& caption, const QString& text, QWidget* parent);
+
+    const QString& Text() const { return FText; }
+
+private:
+    QString FText;
+};
+
+// Shows the box modal to all of the program's windows; afterwards the window that was active is
+// active again.
+void ShowErrorBox(const QString& caption, const QString& text);

@@ -1,0 +1,109 @@
+#include "Forms.h"
+
+#include "Application.h"
+#include "Controls.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QEventLoop>
+#include <QPointer>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace {
+
+// The frame a layout's outer size includes, for as long as the real frame is unknown: the
+// client area is the outer size less these, and less the menu bar's designed height.
+constexpr QSize FrameSize{8, 34};
+constexpr int DesignedMenuBarHeight = 20;
+
+// The surface the controls are placed on. It asks for the room its controls span, so the
+// scroll area shows scroll bars only when the window is smaller than that.
+class TClientArea : public QWidget {
+public:
+    QSize sizeHint() const override { return minimumSizeHint(); }
+    QSize minimumSizeHint() const override {
+        const QRect spanned = childrenRect();
+        return {spanned.right() + 1, spanned.bottom() + 1};
+    }
+};
+
+} // namespace
+
+TForm::TForm(const TFormDesign& design)
+    : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                           Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                           Qt::WindowCloseButtonHint)
+    , FClientSize(design.Bounds.size() - FrameSize)
+    , FLayout(new QVBoxLayout(this))
+    , FScrollArea(new QScrollArea)
+    , FClient(new TClientArea) {
+    setObjectName(design.Name);
+    setWindowTitle(design.Caption);
+    FLayout->setContentsMargins({});
+    FLayout->setSpacing(0);
+    FLayout->addWidget(FScrollArea);
+
+    QPalette ground = FScrollArea->palette();
+    ground.setColor(QPalette::Window, design.Color);
+    FScrollArea->setPalette(ground);
+    FScrollArea->setBackgroundRole(QPalette::Window);
+    FScrollArea->setFrameShape(QFrame::NoFrame);
+    FScrollArea->setFocusPolicy(Qt::NoFocus);
+    FScrollArea->setWidgetResizable(true);
+    FScrollArea->setWidget(FClient);
+    SetFont(*FClient, design.Font);
+
+    move(design.Bounds.topLeft());
+    resize(FClientSize);
+}
+
+void TForm::Show() {
+    show();
+    raise();
+    activateWindow();
+}
+
+TModalResult TForm::ShowModal() {
+    const QPointer<QWidget> active = QApplication::activeWindow();
+    setWindowModality(Qt::ApplicationModal);
+    Show();
+    QEventLoop loop;
+    FModalLoop = &loop;
+    loop.exec(QEventLoop::DialogExec);
+    FModalLoop = nullptr;
+    const bool stillActive = isActiveWindow();
+    hide();
+    setWindowModality(Qt::NonModal);
+    if (stillActive && active)
+        active->activateWindow();
+    return mrCancel;
+}
+
+void TForm::SetMenu(TMainMenu* menu) {
+    FLayout->setMenuBar(menu);
+    FMenu = menu;
+    FClientSize.rheight() -= DesignedMenuBarHeight;
+}
+
+void TForm::setVisible(bool visible) {
+    // The menu bar's height is known once its items are in; later showings keep the size the
+    // user left.
+    if (visible && !FShown && FMenu)
+        resize(FClientSize + QSize(0, FMenu->sizeHint().height()));
+    FShown = FShown || visible;
+    QWidget::setVisible(visible);
+}
+
+void TForm::SetTabOrder(std::span<QWidget* const> tabStops) {
+    for (std::size_t i = 1; i < tabStops.size(); ++i)
+        setTabOrder(tabStops[i - 1], tabStops[i]);
+}
+
+void TForm::closeEvent(QCloseEvent* event) {
+    QWidget::closeEvent(event);
+    if (FModalLoop)
+        FModalLoop->quit();
+    else if (Application && Application->MainForm() == this)
+        Application->Terminate();
+}

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "Graphics.h"
+
+#include <QRect>
+#include <QString>
+#include <QWidget>
+#include <span>
+
+class QEventLoop;
+class QScrollArea;
+class QVBoxLayout;
+class TMainMenu;
+
+// Where a form opens and how it looks, as its layout gives it.
+struct TFormDesign {
+    QString Name;
+    QString Caption;
+    QRect Bounds; // on the screen, frame and title bar included
+    TFont Font;
+    TColor Color;
+};
+
+enum TModalResult { mrNone, mrOk, mrCancel };
+
+// A top-level window with a sizing frame, minimise and close boxes and no maximise box. Its
+// controls keep their designed places; a larger window shows more ground, a smaller one scrolls.
+// Closing the application's main form ends the program, closing any other form hides it.
+class TForm : public QWidget {
+public:
+    explicit TForm(const TFormDesign& design);
+
+    // The parent of the form's controls: the client area, below the menu bar.
+    QWidget* Client() const { return FClient; }
+
+    // Makes the form visible, raises it and activates it.
+    void Show();
+    // Shows the form with every other window of the program disabled until it is closed.
+    TModalResult ShowModal();
+
+    void SetMenu(TMainMenu* menu);
+    // Chains the tab stops in the given order; Tab from the last goes back to the first.
+    static void SetTabOrder(std::span<QWidget* const> tabStops);
+
+    void setVisible(bool visible) override;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    QSize FClientSize;
+    TMainMenu* FMenu = nullptr;
+    bool FShown = false;
+    QVBoxLayout* FLayout;
+    QScrollArea* FScrollArea;
+    QWidget* FClient;
+    QEventLoop* FModalLoop = nullptr;
+};

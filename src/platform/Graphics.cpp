@@ -1,0 +1,59 @@
+#include "Graphics.h"
+
+#include <QFontDatabase>
+#include <QPalette>
+#include <QWidget>
+#include <algorithm>
+
+#ifdef Q_OS_WIN
+#include <windows.h>
+#endif
+
+namespace {
+
+TColor SystemColor([[maybe_unused]] int index, TColor standIn) {
+#ifdef Q_OS_WIN
+    const COLORREF color = GetSysColor(index);
+    return TColor(GetRValue(color), GetGValue(color), GetBValue(color));
+#else
+    return standIn;
+#endif
+}
+
+// The layouts were drawn for MS Sans Serif, a bitmap face whose smallest size has characters 11
+// pixels high; smaller requests show at that size.
+constexpr int SmallestHeight = 11;
+
+// Where MS Sans Serif is missing, the first installed face that measured narrow enough to keep
+// every caption inside the control sizes the layouts give.
+QString FaceName() {
+    static const QString face = [] {
+        for (const char* candidate : {"MS Sans Serif", "Tahoma", "Liberation Sans", "Arial"})
+            if (QFontDatabase::hasFamily(candidate))
+                return QString(candidate);
+        return QFontDatabase::systemFont(QFontDatabase::GeneralFont).family();
+    }();
+    return face;
+}
+
+} // namespace
+
+const TColor clWindowFrame = SystemColor(6, {100, 100, 100});
+const TColor clMenuHighlight = SystemColor(29, {51, 153, 255});
+
+QFont ScreenFont(const TFont& font) {
+    QFont screenFont(FaceName());
+    screenFont.setPixelSize(std::max(font.Height, SmallestHeight));
+    screenFont.setBold(font.Bold);
+    return screenFont;
+}
+
+void SetFont(QWidget& control, const TFont& font) {
+    control.setFont(ScreenFont(font));
+    if (font.Color) {
+        QPalette palette = control.palette();
+        palette.setColor(QPalette::WindowText, *font.Color);
+        palette.setColor(QPalette::Text, *font.Color);
+        control.setPalette(palette);
+    }
+}
