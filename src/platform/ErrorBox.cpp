@@ -13,6 +13,7 @@
 #include <QStyle>
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <vector>
 
 namespace {
@@ -36,8 +37,9 @@ private:
         qsizetype Length;
     };
 
-    // Breaks the text into lines no wider than width; returns the widest line's width.
-    int Wrap(int width);
+    // Breaks the text into lines no wider than width, or only into the first lineLimit + 1 of
+    // them; returns the widest line's width.
+    int Wrap(int width, std::size_t lineLimit = std::numeric_limits<std::size_t>::max());
     qreal Advance(qsizetype index, qsizetype length);
     void UpdateScrollBar();
 
@@ -46,6 +48,7 @@ private:
     std::vector<float> FAdvances; // by UTF-16 code unit, negative until measured
     std::vector<TLine> FLines;
     int FWrapWidth = 0;
+    int FWidest = 0;
     QSize FHint;
 };
 
@@ -60,11 +63,11 @@ TMessageText::TMessageText(const QString& text, const QSize& limit, QWidget* par
     setAccessibleName(text);
 
     const int lineHeight = std::ceil(FMetrics.lineSpacing());
-    const int widest = Wrap(limit.width());
-    const int height = static_cast<int>(FLines.size()) * lineHeight;
-    if (height <= limit.height()) {
+    const auto fittingLines = static_cast<std::size_t>(limit.height() / lineHeight);
+    const int widest = Wrap(limit.width(), fittingLines);
+    if (FLines.size() <= fittingLines) {
         setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        FHint = {widest, height};
+        FHint = {widest, static_cast<int>(FLines.size()) * lineHeight};
     } else {
         setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
         const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
@@ -75,13 +78,14 @@ TMessageText::TMessageText(const QString& text, const QSize& limit, QWidget* par
 qreal TMessageText::Advance(qsizetype index, qsizetype length) {
     if (length > 1)
         return FMetrics.horizontalAdvance(FText.mid(index, length));
-    float& advance = FAdvances[FText[index].unicode()];
+    const QChar c = FText.at(index);
+    float& advance = FAdvances[c.unicode()];
     if (advance < 0)
-        advance = static_cast<float>(FMetrics.horizontalAdvance(FText[index]));
+        advance = static_cast<float>(FMetrics.horizontalAdvance(c));
     return advance;
 }
 
-int TMessageText::Wrap(int width) {
+int TMessageText::Wrap(int width, std::size_t lineLimit) {
     FWrapWidth = width;
     FLines.clear();
     qreal widest = 0;
@@ -99,18 +103,19 @@ int TMessageText::Wrap(int width) {
         breakAt = -1;
     };
 
+    const QChar* text = FText.constData();
     const qsizetype size = FText.size();
-    for (qsizetype i = 0; i < size;) {
-        const QChar c = FText[i];
+    for (qsizetype i = 0; i < size && FLines.size() <= lineLimit;) {
+        const QChar c = text[i];
         if (c == u'\n') {
-            const bool crlf = i > lineStart && FText[i - 1] == u'\r';
+            const bool crlf = i > lineStart && text[i - 1] == u'\r';
             endLine(i - (crlf ? 1 : 0), lineWidth);
             lineStart = ++i;
             lineWidth = 0;
             continue;
         }
         const qsizetype length =
-            c.isHighSurrogate() && i + 1 < size && FText[i + 1].isLowSurrogate() ? 2 : 1;
+            c.isHighSurrogate() && i + 1 < size && text[i + 1].isLowSurrogate() ? 2 : 1;
         const qreal advance = Advance(i, length);
         // Blanks may hang past the edge; anything else starts a new line there.
         if (c != u' ' && i > lineStart && lineWidth + advance > width) {
@@ -132,7 +137,8 @@ int TMessageText::Wrap(int width) {
         i += length;
     }
     endLine(size, lineWidth);
-    return static_cast<int>(std::ceil(widest));
+    FWidest = static_cast<int>(std::ceil(widest));
+    return FWidest;
 }
 
 void TMessageText::UpdateScrollBar() {
@@ -145,7 +151,8 @@ void TMessageText::UpdateScrollBar() {
 
 void TMessageText::resizeEvent(QResizeEvent* event) {
     QAbstractScrollArea::resizeEvent(event);
-    if (viewport()->width() != FWrapWidth)
+    // Any width from the widest line up to the wrapping width gives the same lines.
+    if (viewport()->width() < FWidest || viewport()->width() > FWrapWidth)
         Wrap(viewport()->width());
     UpdateScrollBar();
 }

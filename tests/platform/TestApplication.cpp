@@ -1,0 +1,220 @@
+#include "Application.h"
+#include "Exception.h"
+#include "ModalCatcher.h"
+
+#include <QRegularExpression>
+#include <QTest>
+#include <QTimer>
+
+#include <memory>
+#include <optional>
+#include <stdexcept>
+
+using TThrow = std::function<void()>;
+Q_DECLARE_METATYPE(TThrow)
+
+namespace {
+
+const TFormDesign PlainDesign{"Plain", "Plain", {100, 100, 300, 200}, {13, false, clWhite},
+                              clWindowFrame};
+
+class TPlainForm : public TForm {
+public:
+    TPlainForm()
+        : TForm(PlainDesign) {}
+};
+
+// A form whose layout cannot be read.
+class TBrokenForm : public TForm {
+public:
+    TBrokenForm()
+        : TForm(PlainDesign) {
+        throw EConvertError("broken layout");
+    }
+};
+
+class EQuiet : public EAbort {
+public:
+    using EAbort::EAbort;
+};
+
+TPlainForm* First = nullptr;
+TPlainForm* Second = nullptr;
+TPlainForm* Third = nullptr;
+
+} // namespace
+
+// The application object's life, its message loop and the one channel by which errors reach the
+// user.
+class TestApplication : public QObject {
+    Q_OBJECT
+
+private:
+    std::optional<TApplication> FApplication;
+    TButton* FButton = nullptr;
+
+private slots:
+    void init() {
+        FApplication.emplace();
+        Application->Initialize();
+        Application->Title = "Sumarel";
+        Application->CreateForm(First);
+        FButton = new TButton(First->Client(), "Button", "Go", {10, 10, 80, 25});
+        First->Show();
+        QVERIFY(QTest::qWaitForWindowActive(First));
+    }
+    void cleanup() { FApplication.reset(); }
+
+    void FullStop_data() {
+        QTest::addColumn<QByteArray>("message");
+        QTest::addColumn<QByteArray>("shown");
+        QTest::newRow("a letter gets a full stop") << QByteArray("abc") << QByteArray("abc.");
+        QTest::newRow("a digit gets a full stop") << QByteArray("12") << QByteArray("12.");
+        QTest::newRow("'/', just above '.', gets one") << QByteArray("a/") << QByteArray("a/.");
+        QTest::newRow("a byte above 0x7F counts as greater")
+            << QByteArray("m\xc3\xa9") << QByteArray("m\xc3\xa9.");
+        QTest::newRow("a full stop is kept") << QByteArray("abc.") << QByteArray("abc.");
+        QTest::newRow("a closing parenthesis is lower") << QByteArray("abc)") << QByteArray("abc)");
+        QTest::newRow("'-', just below '.', is lower") << QByteArray("a-") << QByteArray("a-");
+        QTest::newRow("a trailing blank is lower") << QByteArray("abc ") << QByteArray("abc ");
+        QTest::newRow("a control character is lower") << QByteArray("a\n") << QByteArray("a\n");
+        QTest::newRow("an empty message stays empty") << QByteArray() << QByteArray();
+    }
+    void FullStop() {
+        QFETCH(QByteArray, message);
+        QFETCH(QByteArray, shown);
+        QCOMPARE(QByteArray::fromStdString(AppendFullStop(message.toStdString())), shown);
+    }
+
+    void HandlerExceptions_data() {
+        QTest::addColumn<TThrow>("raise");
+        QTest::addColumn<bool>("dialog");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("EAbort is dropped silently")
+            << TThrow([] { throw EAbort("quiet"); }) << false << QString();
+        QTest::newRow("a descendant of EAbort is dropped too")
+            << TThrow([] { throw EQuiet("quiet"); }) << false << QString();
+        QTest::newRow("a conversion error shows its message with a full stop")
+            << TThrow([] { throw EConvertError("'1:30' is not a valid integer value"); }) << true
+            << "'1:30' is not a valid integer value.";
+        QTest::newRow("a message ending in a full stop shows unchanged")
+            << TThrow([] { throw ERangeError("Mimo rozsah."); }) << true << "Mimo rozsah.";
+        QTest::newRow("a standard exception shows too")
+            << TThrow([] { throw std::runtime_error("disk full"); }) << true << "disk full.";
+        QTest::newRow("anything else shows a general error")
+            << TThrow([] { throw 42; }) << true << "Unknown error.";
+    }
+    void HandlerExceptions() {
+        QFETCH(TThrow, raise);
+        QFETCH(bool, dialog);
+        QFETCH(QString, text);
+        FButton->OnClick = [&](TObject*) { raise(); };
+
+        const auto caught = CatchModal([&] { QTest::mouseClick(FButton, Qt::LeftButton); });
+        QCOMPARE(caught.has_value(), dialog);
+        if (!dialog)
+            return;
+        QCOMPARE(caught->Caption, "Sumarel");
+        QCOMPARE(caught->Text, text);
+        QVERIFY(caught->StopSign);
+        QCOMPARE(caught->Buttons, QStringList{"OK"});
+        QVERIFY(caught->ApplicationModal);
+    }
+
+    void ErrorDialogGivesTheActiveWindowBack() {
+        Application->CreateForm(Second);
+        Second->Show();
+        QVERIFY(QTest::qWaitForWindowActive(Second));
+        FButton->OnClick = [](TObject*) { throw EConvertError("bad"); };
+
+        QVERIFY(CatchModal([&] { FButton->click(); }));
+        QVERIFY(QTest::qWaitForWindowActive(Second));
+    }
+
+    void LongMessageWrapsOnTheScreen() {
+        const std::string message(1 << 20, 'x');
+        FButton->OnClick = [&](TObject*) { throw EConvertError(message + " end"); };
+
+        const auto caught = CatchModal([&] { FButton->click(); });
+        QVERIFY(caught);
+        QCOMPARE(caught->Text, QString::fromStdString(message + " end."));
+        QVERIFY2(caught->Screen.contains(caught->Frame), "the dialog leaves the screen");
+    }
+
+    void StartupFailureEndsWithCode1() {
+        FApplication.reset();
+        char program[] = "test_application";
+        char* argv[] = {program, nullptr};
+        int exitCode = -1;
+        const auto caught = CatchModal([&] {
+            exitCode = RunProgram(argv, [] {
+                Application->Initialize();
+                Application->CreateForm(First);
+                TBrokenForm* broken = nullptr;
+                Application->CreateForm(broken);
+            });
+        });
+        QCOMPARE(exitCode, 1);
+        QVERIFY(caught);
+        QCOMPARE(caught->Caption, "Application Error");
+        const QRegularExpression expected(
+            R"(^Exception EConvertError in module test_application at [0-9A-F]+\.\nbroken layout$)");
+        QVERIFY2(expected.match(caught->Text).hasMatch(), qPrintable(caught->Text));
+        QVERIFY(caught->StopSign);
+        QCOMPARE(First, nullptr);
+    }
+
+    void FormsGoLastCreatedFirst() {
+        Application->CreateForm(Second);
+        Application->CreateForm(Third);
+        QStringList destroyed;
+        for (TPlainForm* form : {First, Second, Third}) {
+            form->setObjectName(form == First ? "First" : form == Second ? "Second" : "Third");
+            connect(form, &QObject::destroyed, this,
+                    [&destroyed, name = form->objectName()] { destroyed << name; });
+        }
+        FApplication.reset();
+        QCOMPARE(destroyed, (QStringList{"Third", "Second", "First"}));
+        QCOMPARE(First, nullptr);
+        QCOMPARE(Third, nullptr);
+    }
+
+    void ClosingTheMainFormEndsTheLoop() {
+        Application->CreateForm(Second);
+        Second->Show();
+        QTimer::singleShot(0, [] {
+            Second->close();
+            QVERIFY(Second->isHidden());
+            First->close();
+        });
+        Application->Run();
+        QVERIFY(First->isHidden());
+    }
+
+    void ShowCommand_data() {
+        QTest::addColumn<int>("command");
+        QTest::addColumn<Qt::WindowState>("state");
+        QTest::newRow("3 opens maximised") << 3 << Qt::WindowMaximized;
+        QTest::newRow("7 opens minimised") << 7 << Qt::WindowMinimized;
+        QTest::newRow("1 opens normal") << 1 << Qt::WindowNoState;
+        QTest::newRow("any other opens normal") << 0 << Qt::WindowNoState;
+    }
+    void ShowCommand() {
+        QFETCH(int, command);
+        QFETCH(Qt::WindowState, state);
+        FApplication.emplace();
+        Application->Initialize();
+        Application->CreateForm(First);
+        Application->ShowCommand = command;
+        Qt::WindowStates shown;
+        QTimer::singleShot(0, [&] {
+            shown = First->windowState();
+            First->close();
+        });
+        Application->Run();
+        QCOMPARE(shown, Qt::WindowStates(state));
+    }
+};
+
+QTEST_MAIN(TestApplication)
+#include "TestApplication.moc"

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QRect>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <optional>
+
+// What a modal window showed before the catcher closed it.
+struct TCaughtDialog {
+    QString Caption;
+    QString Text; // an error box's text; empty for other windows
+    bool StopSign = false;
+    QStringList Buttons;
+    bool ApplicationModal = false;
+    QRect Frame;
+    QRect Screen; // the available area of the screen it is on
+};
+
+// Runs an action, a click say, and closes the first modal window it opens; returns what that
+// window showed, or nothing when the action opened none.
+std::optional<TCaughtDialog> CatchModal(const std::function<void()>& action);

@@ -1,0 +1,22 @@
+#include "ProgramFixture.h"
+
+#include "Unit1.h"
+#include "Unit2.h"
+#include "Unit3.h"
+
+#include <QTest>
+
+void CreateProgramWindows() {
+    Application->Initialize();
+    Application->Title = "Sumarel";
+    Application->CreateForm(Main);
+    Application->CreateForm(About);
+    Application->CreateForm(Help);
+}
+
+TProgramFixture::TProgramFixture() {
+    CreateProgramWindows();
+    Main->Show();
+    if (!QTest::qWaitForWindowActive(Main))
+        qFatal("The main window did not become active");
+}

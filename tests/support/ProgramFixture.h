@@ -1,0 +1,17 @@
+#pragma once
+
+#include "Application.h"
+
+// The program main's start-up without its message loop: the title, and Main, About and Help
+// created in that order.
+void CreateProgramWindows();
+
+// The program's windows for one GUI test: created as the program main creates them, with Main
+// shown and active; destroyed with the application object at the end of the test.
+class TProgramFixture {
+public:
+    TProgramFixture();
+
+private:
+    TApplication FApplication;
+};
