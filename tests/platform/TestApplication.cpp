@@ -5,7 +5,6 @@
 #include <QRegularExpression>
 #include <QTest>
 #include <QTimer>
-
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -15,8 +14,8 @@ Q_DECLARE_METATYPE(TThrow)
 
 namespace {
 
-const TFormDesign PlainDesign{"Plain", "Plain", {100, 100, 300, 200}, {13, false, clWhite},
-                              clWindowFrame};
+const TFormDesign PlainDesign{
+    "Plain", "Plain", {100, 100, 300, 200}, {13, false, clWhite}, clWindowFrame};
 
 class TPlainForm : public TForm {
 public:

@@ -16,9 +16,9 @@ bool ShowsStopSign(const QWidget& window) {
     if (!icon)
         return false;
     const QPixmap shown = icon->pixmap();
-    const QPixmap stopSign =
-        window.style()->standardIcon(QStyle::SP_MessageBoxCritical, nullptr, &window).pixmap(
-            shown.deviceIndependentSize().toSize());
+    const QPixmap stopSign = window.style()
+                                 ->standardIcon(QStyle::SP_MessageBoxCritical, nullptr, &window)
+                                 .pixmap(shown.deviceIndependentSize().toSize());
     return !shown.isNull() && shown.toImage() == stopSign.toImage();
 }
 

@@ -3,7 +3,6 @@
 #include <QRect>
 #include <QString>
 #include <QStringList>
-
 #include <functional>
 #include <optional>
 

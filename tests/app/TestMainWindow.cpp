@@ -1,0 +1,597 @@
+#include "ModalCatcher.h"
+#include "ProgramFixture.h"
+#include "Unit1.h"
+#include "Unit2.h"
+#include "Unit3.h"
+
+#include <QAccessible>
+#include <QApplication>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStyleOption>
+#include <QTest>
+#include <QTimer>
+#include <algorithm>
+#include <optional>
+
+namespace {
+
+constexpr QColor PaleBlue{128, 198, 255};
+
+// Box texts as "name=text"; "*=text" stands for every box not named.
+using TBoxTexts = QMap<QString, QString>;
+
+QStringList BoxNames() {
+    QStringList names;
+    for (int track = 1; track <= TrackCount; ++track)
+        names << QString("M%1").arg(track) << QString("S%1").arg(track);
+    return names << "CH"
+                 << "CM"
+                 << "CS";
+}
+
+TEdit* BoxNamed(const QString& name) {
+    return Main->Client()->findChild<TEdit*>(name);
+}
+
+TBoxTexts ReadBoxes() {
+    TBoxTexts texts;
+    for (const QString& name : BoxNames())
+        texts[name] = BoxNamed(name)->text();
+    return texts;
+}
+
+// The sixteen ticks as a string of 1 and 0, track 1 first.
+QString ReadTicks() {
+    QString ticks;
+    for (const TMain::TTrackRow& row : Main->Tracks)
+        ticks += row.CheckBox->isChecked() ? u'1' : u'0';
+    return ticks;
+}
+
+QString SelectedFormat() {
+    for (const TRadioButton* button : {Main->RadioButton1, Main->RadioButton2, Main->RadioButton3})
+        if (button->isChecked())
+            return button->objectName();
+    return {};
+}
+
+void SetUpSheet(const TBoxTexts& typed, const QList<int>& unticked, const QString& format) {
+    for (const auto& [name, text] : typed.asKeyValueRange())
+        BoxNamed(name)->setText(text);
+    for (int track : unticked)
+        Main->Tracks[track - 1].CheckBox->setChecked(false);
+    if (!format.isEmpty())
+        QTest::mouseClick(Main->Client()->findChild<TRadioButton*>(format), Qt::LeftButton);
+}
+
+void ClickButton(const QString& name) {
+    QTest::mouseClick(Main->Client()->findChild<TButton*>(name), Qt::LeftButton);
+}
+
+// The Tab stops of the main window in order, with the given format button selected.
+QStringList TabStops(const QString& format) {
+    QStringList cycle;
+    for (int track = 1; track <= TrackCount; ++track)
+        cycle << QString("M%1").arg(track) << QString("S%1").arg(track);
+    cycle << "Button1"
+          << "CM"
+          << "CS"
+          << "CH" << format;
+    for (int track = 1; track <= TrackCount; ++track)
+        cycle << QString("CheckBox%1").arg(track);
+    return cycle << "ChckAll"
+                 << "ChckNic"
+                 << "ClearForm"
+                 << "Button2";
+}
+
+// The room a control's caption has, as its style lays the control out; empty for controls
+// without a caption of their own.
+QRect CaptionRoom(const QWidget& control) {
+    const QStyle& style = *control.style();
+    if (const auto* button = qobject_cast<const QAbstractButton*>(&control)) {
+        QStyleOptionButton option;
+        option.initFrom(button);
+        option.text = button->text();
+        const QStyle::SubElement room =
+            qobject_cast<const QCheckBox*>(button)      ? QStyle::SE_CheckBoxContents
+            : qobject_cast<const QRadioButton*>(button) ? QStyle::SE_RadioButtonContents
+                                                        : QStyle::SE_PushButtonContents;
+        return style.subElementRect(room, &option, button);
+    }
+    if (const auto* groupBox = qobject_cast<const QGroupBox*>(&control)) {
+        QStyleOptionGroupBox option;
+        option.initFrom(groupBox);
+        option.text = groupBox->title();
+        option.subControls = QStyle::SC_GroupBoxLabel;
+        return style
+            .subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, groupBox)
+            .intersected(groupBox->rect());
+    }
+    if (const auto* box = qobject_cast<const QLineEdit*>(&control)) {
+        QStyleOptionFrame option;
+        option.initFrom(box);
+        option.lineWidth = style.pixelMetric(QStyle::PM_DefaultFrameWidth, &option, box);
+        return style.subElementRect(QStyle::SE_LineEditContents, &option, box);
+    }
+    return {};
+}
+
+QString Caption(const QWidget& control) {
+    if (const auto* button = qobject_cast<const QAbstractButton*>(&control))
+        return button->text();
+    if (const auto* groupBox = qobject_cast<const QGroupBox*>(&control))
+        return groupBox->title();
+    if (const auto* box = qobject_cast<const QLineEdit*>(&control))
+        return box->text();
+    return {};
+}
+
+// Why a control's caption does not fit it, or nothing when it does. Texts sized to themselves
+// fit when they run into no other control.
+QString Misfit(const QWidget& control) {
+    if (const auto* label = qobject_cast<const QLabel*>(&control)) {
+        for (const QWidget* other :
+             control.parentWidget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            if (other != label && !qobject_cast<const QGroupBox*>(other) &&
+                other->geometry().intersects(label->geometry()))
+                return QString("runs into %1").arg(other->objectName());
+        return {};
+    }
+    const QString caption = Caption(control);
+    if (caption.isEmpty())
+        return {};
+    const QSize needed = control.fontMetrics().size(Qt::TextSingleLine, caption);
+    const QRect room = CaptionRoom(control);
+    if (room.width() < needed.width() || room.height() < needed.height())
+        return QString("needs %1 x %2, has %3 x %4")
+            .arg(needed.width())
+            .arg(needed.height())
+            .arg(room.width())
+            .arg(room.height());
+    return {};
+}
+
+} // namespace
+
+// The main window on Qt's offscreen platform: layout, initial state, every button's path through
+// the controls, keyboard order and the window's frame.
+class TestMainWindow : public QObject {
+    Q_OBJECT
+
+private:
+    std::optional<TProgramFixture> FProgram;
+
+private slots:
+    void init() { FProgram.emplace(); }
+    void cleanup() { FProgram.reset(); }
+
+    void Layout_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("parent");
+        QTest::addColumn<QRect>("bounds"); // empty size: sized to its text
+        QTest::addColumn<int>("height");
+        QTest::addColumn<bool>("bold");
+
+        auto row = [](const char* rule, const QString& name, const QString& parent,
+                      const QRect& bounds, int height, bool bold) {
+            QTest::addRow("%s: %s", rule, qPrintable(name))
+                << name << parent << bounds << height << bold;
+        };
+        row("group boxes span the sheet", "GroupBox2", "", {16, 8, 601, 49}, 13, true);
+        row("group boxes span the sheet", "GroupBox3", "", {16, 64, 601, 289}, 13, true);
+        row("group boxes span the sheet", "GroupBox1", "", {16, 360, 601, 49}, 13, true);
+        row("sheet buttons lie in GroupBox2", "ChckAll", "GroupBox2", {24, 24, 89, 17}, 11, false);
+        row("sheet buttons lie in GroupBox2", "ChckNic", "GroupBox2", {128, 24, 89, 17}, 11, false);
+        row("sheet buttons lie in GroupBox2", "ClearForm", "GroupBox2", {488, 24, 89, 17}, 11,
+            false);
+        row("format buttons lie over GroupBox1", "RadioButton1", "", {48, 384, 113, 17}, 13, false);
+        row("format buttons lie over GroupBox1", "RadioButton2", "", {304, 384, 57, 17}, 13, false);
+        row("format buttons lie over GroupBox1", "RadioButton3", "", {544, 384, 33, 17}, 13, false);
+        row("the total button is large and bold", "Button1", "", {16, 416, 465, 25}, 16, true);
+        row("the continue button is small and bold", "Button2", "", {480, 416, 137, 25}, 11, true);
+        row("result boxes", "CH", "", {176, 456, 60, 21}, 11, true);
+        row("result boxes", "CM", "", {280, 456, 60, 21}, 11, true);
+        row("result boxes", "CS", "", {384, 456, 60, 21}, 11, true);
+        row("result units", "Label52", "", {240, 464, 0, 0}, 11, true);
+        row("result units", "Label49", "", {344, 464, 0, 0}, 11, true);
+        row("result units", "Label50", "", {448, 464, 0, 0}, 11, true);
+        row("the notice asks for 5 and shows at the smallest size", "Label51", "", {392, 496, 0, 0},
+            11, false);
+
+        // The unit texts keep their first numbers, which follow no single rule.
+        const int minTexts[] = {1, 4, 5, 6, 7, 8, 9, 10, 17, 18, 19, 20, 21, 22, 23, 24};
+        const int secTexts[] = {2, 3, 11, 12, 13, 14, 15, 16, 25, 26, 27, 28, 29, 30, 31, 32};
+        for (int track = 1; track <= TrackCount; ++track) {
+            const bool right = track > 8;
+            const int x = right ? 304 : 0;
+            const int y = 32 * ((track - 1) % 8);
+            const char* rule = right ? "right column is the left moved 304" : "left column";
+            const QString n = QString::number(track);
+            row(rule, "CheckBox" + n, "", {32 + x, 96 + y, right ? 73 : 65, 17}, 13, false);
+            row(rule, "M" + n, "", {112 + x, 88 + y, 60, 24}, 13, false);
+            row(rule, "StaticText" + QString::number(minTexts[track - 1]), "",
+                {176 + x, 96 + y, 0, 0}, 13, false);
+            row(rule, "S" + n, "", {216 + x, 88 + y, 60, 24}, 13, false);
+            row(rule, "StaticText" + QString::number(secTexts[track - 1]), "",
+                {280 + x, 96 + y, 0, 0}, 13, false);
+        }
+    }
+    void Layout() {
+        QFETCH(QString, name);
+        QFETCH(QString, parent);
+        QFETCH(QRect, bounds);
+        QFETCH(int, height);
+        QFETCH(bool, bold);
+        const auto* control = Main->Client()->findChild<QWidget*>(name);
+        QVERIFY(control);
+        QCOMPARE(control->parentWidget()->objectName(), parent);
+        if (bounds.isEmpty())
+            QCOMPARE(control->pos(), bounds.topLeft());
+        else
+            QCOMPARE(control->geometry(), bounds);
+        QCOMPARE(control->font().pixelSize(), height);
+        QCOMPARE(control->font().bold(), bold);
+    }
+
+    void Colours_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QPalette::ColorRole>("role");
+        QTest::addColumn<QColor>("colour");
+        QTest::newRow("the ground is clWindowFrame") << "M1" << QPalette::Window << clWindowFrame;
+        QTest::newRow("track boxes lie on the ground") << "S16" << QPalette::Base << clWindowFrame;
+        QTest::newRow("track boxes write white") << "M9" << QPalette::Text << clWhite;
+        QTest::newRow("result boxes are clMenuHighlight")
+            << "CM" << QPalette::Base << clMenuHighlight;
+        QTest::newRow("result boxes write white") << "CS" << QPalette::Text << clWhite;
+        QTest::newRow("group captions are pale blue")
+            << "GroupBox3" << QPalette::WindowText << PaleBlue;
+        QTest::newRow("track captions are white") << "CheckBox4" << QPalette::WindowText << clWhite;
+        QTest::newRow("format captions are white")
+            << "RadioButton2" << QPalette::WindowText << clWhite;
+        QTest::newRow("unit texts are white") << "StaticText1" << QPalette::WindowText << clWhite;
+        QTest::newRow("the notice is white") << "Label51" << QPalette::WindowText << clWhite;
+        QTest::newRow("buttons keep the system's text colour")
+            << "Button1" << QPalette::ButtonText
+            << QApplication::palette().color(QPalette::ButtonText);
+    }
+    void Colours() {
+        QFETCH(QString, name);
+        QFETCH(QPalette::ColorRole, role);
+        QFETCH(QColor, colour);
+        const auto* control = Main->Client()->findChild<QWidget*>(name);
+        QVERIFY(control);
+        QCOMPARE(control->palette().color(role), colour);
+    }
+
+    void InitialState() {
+        for (const QString& text : ReadBoxes())
+            QCOMPARE(text, "0");
+        QCOMPARE(ReadBoxes().size(), 35);
+        QCOMPARE(ReadTicks(), QString(16, u'1'));
+        QCOMPARE(SelectedFormat(), "RadioButton1");
+        QCOMPARE(QApplication::focusWidget(), Main->Tracks[0].M);
+        QCOMPARE(Main->Tracks[0].M->selectedText(), "0");
+        QVERIFY(About->isHidden());
+        QVERIFY(Help->isHidden());
+    }
+
+    void Buttons_data() {
+        QTest::addColumn<TBoxTexts>("typed");
+        QTest::addColumn<QList<int>>("unticked");
+        QTest::addColumn<QString>("format");
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<TBoxTexts>("expected"); // boxes not named keep their texts
+        QTest::addColumn<QString>("ticks");
+
+        const QString all(16, u'1');
+        QTest::newRow("the total adds the included tracks as hh:mm:ss")
+            << TBoxTexts{{"M1", "3"}, {"S1", "45"}, {"M2", "4"}, {"S2", "30"}} << QList<int>{} << ""
+            << "Button1" << TBoxTexts{{"CH", "0"}, {"CM", "8"}, {"CS", "15"}} << all;
+        QTest::newRow("the total as mm:ss keeps the hours in the minutes")
+            << TBoxTexts{{"M1", "125"}, {"S9", "75"}} << QList<int>{} << "RadioButton2"
+            << "Button1" << TBoxTexts{{"CH", "0"}, {"CM", "126"}, {"CS", "15"}} << all;
+        QTest::newRow("the total as ss gives seconds alone")
+            << TBoxTexts{{"M1", "125"}, {"S16", "-5"}} << QList<int>{} << "RadioButton3"
+            << "Button1" << TBoxTexts{{"CH", "0"}, {"CM", "0"}, {"CS", "7495"}} << all;
+        QTest::newRow("an unticked track is left out of the total")
+            << TBoxTexts{{"M1", "3"}, {"S1", "45"}, {"M2", "4"}, {"S2", "30"}} << QList<int>{2}
+            << ""
+            << "Button1" << TBoxTexts{{"CH", "0"}, {"CM", "3"}, {"CS", "45"}} << "1011111111111111";
+        QTest::newRow("continuing carries the result into track 1 and zeroes the rest")
+            << TBoxTexts{{"CH", "1"}, {"CM", "23"}, {"CS", "45"}, {"M5", "7"}, {"S9", "8"}}
+            << QList<int>{1} << ""
+            << "Button2" << TBoxTexts{{"*", "0"}, {"M1", "83"}, {"S1", "45"}} << "0111111111111111";
+        QTest::newRow("marking all ticks every track and keeps every text")
+            << TBoxTexts{{"M3", "5"}, {"CH", "9"}} << QList<int>{2, 7, 16} << ""
+            << "ChckAll" << TBoxTexts{} << all;
+        QTest::newRow("unmarking all clears every tick and keeps every text")
+            << TBoxTexts{{"M3", "5"}, {"CH", "9"}} << QList<int>{2} << ""
+            << "ChckNic" << TBoxTexts{} << QString(16, u'0');
+        QTest::newRow("clearing the form zeroes every box, bad texts too, and keeps the ticks")
+            << TBoxTexts{{"M1", "abc"}, {"S16", "7"}, {"CH", "1"}, {"CS", ""}} << QList<int>{4}
+            << "RadioButton3"
+            << "ClearForm" << TBoxTexts{{"*", "0"}} << "1110111111111111";
+    }
+    void Buttons() {
+        QFETCH(TBoxTexts, typed);
+        QFETCH(QList<int>, unticked);
+        QFETCH(QString, format);
+        QFETCH(QString, button);
+        QFETCH(TBoxTexts, expected);
+        QFETCH(QString, ticks);
+        SetUpSheet(typed, unticked, format);
+        const TBoxTexts before = ReadBoxes();
+        const QString formatBefore = SelectedFormat();
+
+        const auto dialog = CatchModal([&] { ClickButton(button); });
+
+        QVERIFY(!dialog);
+        const TBoxTexts after = ReadBoxes();
+        for (const QString& name : BoxNames())
+            QCOMPARE(after[name], expected.value(name, expected.value("*", before[name])));
+        QCOMPARE(ReadTicks(), ticks);
+        QCOMPARE(SelectedFormat(), formatBefore);
+    }
+
+    void Errors_data() {
+        QTest::addColumn<TBoxTexts>("typed");
+        QTest::addColumn<QList<int>>("unticked");
+        QTest::addColumn<QString>("format");
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("text");
+
+        QTest::newRow("a bad minutes box stops the total")
+            << TBoxTexts{{"M1", "1:30"}, {"S1", "5"}, {"CH", "7"}} << QList<int>{} << ""
+            << "Button1"
+            << "'1:30' is not a valid integer value.";
+        QTest::newRow("every minutes box is read before any seconds box")
+            << TBoxTexts{{"S1", "x"}, {"M16", "y"}} << QList<int>{} << ""
+            << "Button1"
+            << "'y' is not a valid integer value.";
+        QTest::newRow("an emptied box is named by its empty text")
+            << TBoxTexts{{"S3", ""}} << QList<int>{} << ""
+            << "Button1"
+            << "'' is not a valid integer value.";
+        QTest::newRow("a bad box of an unticked track stops the total too")
+            << TBoxTexts{{"M2", "q"}} << QList<int>{2} << ""
+            << "Button1"
+            << "'q' is not a valid integer value.";
+        QTest::newRow("a total beyond the range of a box")
+            << TBoxTexts{{"M1", "35791395"}} << QList<int>{} << "RadioButton3"
+            << "Button1"
+            << "Výsledek je mimo rozsah od -2147483648 do 2147483647.";
+        QTest::newRow("continuing names the hours box first")
+            << TBoxTexts{{"CH", "a"}, {"CM", "b"}, {"M1", "4"}} << QList<int>{} << ""
+            << "Button2"
+            << "'a' is not a valid integer value.";
+        QTest::newRow("continuing with a bad seconds box writes nothing")
+            << TBoxTexts{{"CH", "1"}, {"CS", "1.5"}, {"S7", "3"}} << QList<int>{} << ""
+            << "Button2"
+            << "'1.5' is not a valid integer value.";
+    }
+    void Errors() {
+        QFETCH(TBoxTexts, typed);
+        QFETCH(QList<int>, unticked);
+        QFETCH(QString, format);
+        QFETCH(QString, button);
+        QFETCH(QString, text);
+        SetUpSheet(typed, unticked, format);
+        const TBoxTexts boxes = ReadBoxes();
+        const QString ticks = ReadTicks();
+        const QString selected = SelectedFormat();
+
+        const auto dialog = CatchModal([&] { ClickButton(button); });
+
+        QVERIFY(dialog);
+        QCOMPARE(dialog->Caption, "Sumarel");
+        QCOMPARE(dialog->Text, text);
+        QVERIFY(dialog->StopSign);
+        QCOMPARE(dialog->Buttons, QStringList{"OK"});
+        QCOMPARE(ReadBoxes(), boxes);
+        QCOMPARE(ReadTicks(), ticks);
+        QCOMPARE(SelectedFormat(), selected);
+        QVERIFY(QTest::qWaitForWindowActive(Main));
+    }
+
+    void KeyboardClicksTheFocusedButton_data() {
+        QTest::addColumn<Qt::Key>("key");
+        QTest::newRow("Space") << Qt::Key_Space;
+        QTest::newRow("Enter") << Qt::Key_Return;
+    }
+    void KeyboardClicksTheFocusedButton() {
+        QFETCH(Qt::Key, key);
+        Main->Tracks[0].M->setText("61");
+        Main->Button1->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(Main->Button1, key);
+        QCOMPARE(Main->CH->text(), "1");
+        QCOMPARE(Main->CM->text(), "1");
+    }
+
+    void TabCycle_data() {
+        QTest::addColumn<QString>("format");
+        QTest::newRow("hh:mm:ss selected is the format stop") << "RadioButton1";
+        QTest::newRow("mm:ss selected is the format stop") << "RadioButton2";
+        QTest::newRow("ss selected is the format stop") << "RadioButton3";
+    }
+    void TabCycle() {
+        QFETCH(QString, format);
+        SetUpSheet({{"S1", "12"}, {"CS", "x y"}}, {}, format);
+        const QStringList cycle = TabStops(format);
+        for (const bool forwards : {true, false}) {
+            Main->Tracks[0].M->setFocus(Qt::MouseFocusReason);
+            QStringList visited;
+            for (qsizetype i = 0; i < cycle.size(); ++i) {
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab,
+                                forwards ? Qt::NoModifier : Qt::ShiftModifier);
+                const QWidget* focused = QApplication::focusWidget();
+                visited << focused->objectName();
+                if (const auto* box = qobject_cast<const QLineEdit*>(focused))
+                    QCOMPARE(box->selectedText(), box->text());
+            }
+            QStringList expected = cycle.mid(1) << cycle.first();
+            if (!forwards)
+                std::reverse_copy(cycle.begin(), cycle.end(), expected.begin());
+            QCOMPARE(visited, expected);
+        }
+    }
+
+    void FormatsAreExclusive() {
+        SetUpSheet({{"CH", "4"}, {"CM", "5"}, {"CS", "6"}}, {}, "RadioButton2");
+        QCOMPARE(SelectedFormat(), "RadioButton2");
+        QTest::mouseClick(Main->RadioButton3, Qt::LeftButton);
+        QCOMPARE(SelectedFormat(), "RadioButton3");
+        QTest::keyClick(Main->RadioButton3, Qt::Key_Left);
+        QCOMPARE(SelectedFormat(), "RadioButton2");
+        QCOMPARE(Main->RadioButton1->isChecked() + Main->RadioButton2->isChecked() +
+                     Main->RadioButton3->isChecked(),
+                 1);
+        QCOMPARE(ReadBoxes().value("CM"), "5");
+    }
+
+    void Windows_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QPoint>("position");
+        QTest::addColumn<QSize>("client"); // outer size less the frame, title and menu bars
+        QTest::newRow("Main") << "Main"
+                              << "Sumarel v0.7" << QPoint(192, 124) << QSize(641, 522);
+        QTest::newRow("About") << "About"
+                               << "O programu" << QPoint(600, 147) << QSize(401, 198);
+        QTest::newRow("Help") << "Help"
+                              << "Nápověda" << QPoint(529, 172) << QSize(641, 333);
+    }
+    void Windows() {
+        QFETCH(QString, name);
+        QFETCH(QString, caption);
+        QFETCH(QPoint, position);
+        QFETCH(QSize, client);
+        TForm* form = name == "Main"    ? static_cast<TForm*>(Main)
+                      : name == "About" ? static_cast<TForm*>(About)
+                                        : static_cast<TForm*>(Help);
+        form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(form));
+        QCOMPARE(form->windowTitle(), caption);
+        QCOMPARE(form->pos(), position);
+        QCOMPARE(form->findChild<QScrollArea*>()->size(), client);
+        const Qt::WindowFlags flags = form->windowFlags();
+        QVERIFY(flags.testFlag(Qt::WindowMinimizeButtonHint));
+        QVERIFY(flags.testFlag(Qt::WindowCloseButtonHint));
+        QVERIFY(!flags.testFlag(Qt::WindowMaximizeButtonHint));
+    }
+
+    void ContentsStayAndScroll() {
+        auto* scrollArea = Main->findChild<QScrollArea*>();
+        const QPoint m1 = Main->Tracks[0].M->pos();
+        Main->resize(400, 300);
+        QTRY_VERIFY(scrollArea->horizontalScrollBar()->isVisible());
+        QVERIFY(scrollArea->verticalScrollBar()->isVisible());
+        QCOMPARE(scrollArea->verticalScrollBar()->maximum() + scrollArea->viewport()->height(),
+                 Main->Label51->geometry().bottom() + 1);
+
+        Main->resize(900, 700);
+        QTRY_VERIFY(!scrollArea->horizontalScrollBar()->isVisible());
+        QVERIFY(!scrollArea->verticalScrollBar()->isVisible());
+        QCOMPARE(Main->Tracks[0].M->pos(), m1);
+        QCOMPARE(Main->Client()->size(), scrollArea->viewport()->size());
+    }
+
+    void MenuCommands() {
+        QVERIFY(!CatchModal([] { Main->Npovda1->Click(); }));
+        QVERIFY(Help->isVisible());
+        QVERIFY(QTest::qWaitForWindowActive(Help));
+
+        const auto about = CatchModal([] { Main->Oprogramu1->Click(); });
+        QVERIFY(about);
+        QCOMPARE(about->Caption, "O programu");
+        QVERIFY(about->ApplicationModal);
+        QVERIFY(About->isHidden());
+    }
+
+    void EndingExitsWithCode0_data() {
+        QTest::addColumn<bool>("byMenu");
+        QTest::newRow("Konec ends the program") << true;
+        QTest::newRow("the close box ends the program") << false;
+    }
+    void EndingExitsWithCode0() {
+        QFETCH(bool, byMenu);
+        FProgram.reset();
+        char program[] = "sumarel";
+        char* argv[] = {program, nullptr};
+        static bool menu;
+        menu = byMenu;
+        static QStringList destroyed;
+        destroyed.clear();
+        const int exitCode = RunProgram(argv, [] {
+            CreateProgramWindows();
+            for (TForm* form : std::initializer_list<TForm*>{Main, About, Help})
+                QObject::connect(form, &QObject::destroyed,
+                                 [name = form->objectName()] { destroyed << name; });
+            QTimer::singleShot(0, [] {
+                Help->Show();
+                Main->Tracks[0].M->setText("12");
+                menu ? Main->Konec1->Click() : void(Main->close());
+            });
+            Application->Run();
+        });
+        QCOMPARE(exitCode, 0);
+        QCOMPARE(destroyed, (QStringList{"Help", "About", "Main"}));
+        QCOMPARE(Main, nullptr);
+    }
+
+    void CaptionsFit() {
+        QStringList misfits;
+        for (const TForm* form : std::initializer_list<const TForm*>{Main, About, Help})
+            for (const QWidget* control : form->Client()->findChildren<QWidget*>()) {
+                const QString misfit = Misfit(*control);
+                if (!misfit.isEmpty())
+                    misfits << QString("%1.%2 %3")
+                                   .arg(form->objectName(), control->objectName(), misfit);
+            }
+        QVERIFY2(misfits.isEmpty(), qPrintable(misfits.join("; ")));
+    }
+
+    void AccessibleNames_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("spoken");
+        QTest::newRow("a minutes box is named by its track") << "M1"
+                                                             << "Track 1 min";
+        QTest::newRow("a seconds box is named by its track") << "S16"
+                                                             << "Track 16 sec";
+        QTest::newRow("the hours box by the total and its unit") << "CH"
+                                                                 << "Celková délka hod";
+        QTest::newRow("the minutes box by the total and its unit") << "CM"
+                                                                   << "Celková délka min";
+        QTest::newRow("the seconds box by the total and its unit") << "CS"
+                                                                   << "Celková délka sec";
+        QTest::newRow("a button by its caption") << "Button2"
+                                                 << "Pokračovat ve sčítání";
+        QTest::newRow("a sheet button by its caption") << "ClearForm"
+                                                       << "Vyčistit formulář";
+        QTest::newRow("a check box by its caption") << "CheckBox12"
+                                                    << "Track 12";
+        QTest::newRow("a format button by its caption") << "RadioButton1"
+                                                        << "hh:mm:ss";
+    }
+    void AccessibleNames() {
+        QFETCH(QString, name);
+        QFETCH(QString, spoken);
+        QAccessibleInterface* control =
+            QAccessible::queryAccessibleInterface(Main->Client()->findChild<QWidget*>(name));
+        QVERIFY(control);
+        QCOMPARE(control->text(QAccessible::Name), spoken);
+    }
+
+    // Run with QT_SCALE_FACTOR=2 as well: the window is drawn at twice the pixels, not enlarged.
+    void ScaledRendering() {
+        const int scale = std::max(1, qEnvironmentVariableIntValue("QT_SCALE_FACTOR"));
+        QCOMPARE(Main->findChild<QScrollArea*>()->size(), QSize(641, 522));
+        const QPixmap picture = Main->grab();
+        QCOMPARE(picture.size(), Main->size() * scale);
+        QCOMPARE(picture.devicePixelRatio(), scale);
+    }
+};
+
+QTEST_MAIN(TestMainWindow)
+#include "TestMainWindow.moc"
