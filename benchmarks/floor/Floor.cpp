@@ -38,11 +38,10 @@ template <typename TWidget> TWidget* Place(QWidget* parent, const TPlacedText& p
     return widget;
 }
 
-QLabel* PlaceLogo(QWidget* parent, QPoint at, const QPixmap& logo) {
+void PlaceLogo(QWidget* parent, QPoint at, const QPixmap& logo) {
     auto* image = new QLabel(parent);
     image->setPixmap(logo);
     image->setGeometry(QRect(at, logo.size()));
-    return image;
 }
 
 void BuildMain(QMainWindow& window) {

@@ -67,8 +67,11 @@ public:
             _exit(127);
         }
         ExitFd = static_cast<int>(syscall(SYS_pidfd_open, Pid, 0));
-        if (ExitFd < 0)
+        if (ExitFd < 0) {
+            kill(Pid, SIGKILL);
+            waitpid(Pid, nullptr, 0);
             Fail("pidfd_open failed");
+        }
     }
     TChild(const TChild&) = delete;
     TChild& operator=(const TChild&) = delete;
@@ -301,10 +304,10 @@ TFigures WatchStartUp(const TOptions& options) {
         if (figures.Mapped) {
             const Millis settled = *figures.Mapped + options.Settle;
             if (!memorySampled)
-                deadline = std::min(deadline, settled);
+                deadline = settled;
             else if (options.Idle)
                 deadline = settled + *options.Idle;
-            if (memorySampled && figures.Painted && !options.Idle)
+            else if (figures.Painted)
                 break;
         }
         const auto event = display.NextEvent(at(deadline), child.ExitFd);
