@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+#include <cstdlib>
 
 // The logo and icon as the program carries them, the picture kinds registered before main, and
 // the errors for pictures that cannot be read.
@@ -40,16 +41,18 @@ int CountNear(const QImage& image, QColor colour, int tolerance) {
     return count;
 }
 
-void VerifyCornersNear(const QImage& image, QColor colour, int tolerance) {
+// The first corner of the image that is not near the colour, described; empty when none is.
+QString CornerNotNear(const QImage& image, QColor colour, int tolerance) {
     const int right = image.width() - 1;
     const int bottom = image.height() - 1;
     for (const QPoint corner :
          {QPoint(0, 0), QPoint(right, 0), QPoint(0, bottom), QPoint(right, bottom)})
-        QVERIFY2(IsNear(image.pixelColor(corner), colour, tolerance),
-                 qPrintable(QStringLiteral("corner %1,%2 is %3")
-                                .arg(corner.x())
-                                .arg(corner.y())
-                                .arg(image.pixelColor(corner).name())));
+        if (const QColor found = image.pixelColor(corner); !IsNear(found, colour, tolerance))
+            return QStringLiteral("corner %1,%2 is %3")
+                .arg(corner.x())
+                .arg(corner.y())
+                .arg(found.name());
+    return {};
 }
 
 QByteArray LogoBytes() {
@@ -59,9 +62,10 @@ QByteArray LogoBytes() {
     return logo.readAll();
 }
 
-QString MessageOfLoad(TPicture& picture, const QString& fileName) {
+// The message of the Exception that the action raises; empty when it raises none.
+template <typename TAction> QString MessageOf(TAction action) {
     try {
-        picture.LoadFromFile(fileName);
+        action();
     } catch (const Exception& error) {
         return QString::fromStdString(error.Message());
     }
@@ -90,7 +94,8 @@ void TestPicture::LogoIsBlueFigureOnDarkGrey() {
     picture.LoadFromFile(QStringLiteral(":/logo.jpg"));
     const QImage& logo = picture.Image();
     QCOMPARE(logo.size(), QSize(150, 150));
-    VerifyCornersNear(logo, Grey, 4);
+    const QString corner = CornerNotNear(logo, Grey, 4);
+    QVERIFY2(corner.isEmpty(), qPrintable(corner));
     // the note and the three letters cover roughly a fifth of the square
     const int blue = CountNear(logo, Blue, 16);
     QVERIFY2(blue > 150 * 150 / 8, qPrintable(QString::number(blue)));
@@ -102,7 +107,8 @@ void TestPicture::IconIsOpaqueLogoReduced() {
     for (int y = 0; y < icon.height(); ++y)
         for (int x = 0; x < icon.width(); ++x)
             QCOMPARE(qAlpha(icon.pixel(x, y)), 255);
-    VerifyCornersNear(icon, Grey, 0);
+    const QString corner = CornerNotNear(icon, Grey, 0);
+    QVERIFY2(corner.isEmpty(), qPrintable(corner));
     QVERIFY(CountNear(icon, Blue, 0) > 50 * 50 / 10);
 }
 
@@ -122,13 +128,8 @@ void TestPicture::BrokenJpegRaises_data() {
 void TestPicture::BrokenJpegRaises() {
     QFETCH(QByteArray, data);
     QFETCH(QString, expected);
-    try {
-        DecodeJpeg(data);
-        QFAIL("decoded without an error");
-    } catch (const Exception& error) {
-        const QString message = QString::fromStdString(error.Message());
-        QVERIFY2(message.startsWith(expected), qPrintable(message));
-    }
+    const QString message = MessageOf([&data] { DecodeJpeg(data); });
+    QVERIFY2(message.startsWith(expected), qPrintable(message));
 }
 
 void TestPicture::UnreadablePictureFileRaisesAndKeepsPicture_data() {
@@ -147,7 +148,7 @@ void TestPicture::UnreadablePictureFileRaisesAndKeepsPicture() {
     QFETCH(QByteArray, content);
     QFETCH(QString, expected);
     const QTemporaryDir folder;
-    QString fileName = folder.filePath(name.isEmpty() ? QStringLiteral("missing.jpg") : name);
+    const QString fileName = folder.filePath(name.isEmpty() ? QStringLiteral("missing.jpg") : name);
     if (!name.isEmpty()) {
         QFile file(fileName);
         QVERIFY(file.open(QIODevice::WriteOnly));
@@ -156,7 +157,7 @@ void TestPicture::UnreadablePictureFileRaisesAndKeepsPicture() {
 
     TPicture picture;
     picture.LoadFromFile(QStringLiteral(":/logo.jpg"));
-    const QString message = MessageOfLoad(picture, fileName);
+    const QString message = MessageOf([&] { picture.LoadFromFile(fileName); });
     QVERIFY2(message.startsWith(expected), qPrintable(message));
     QCOMPARE(picture.Image().size(), QSize(150, 150));
 }

@@ -22,15 +22,21 @@ namespace {
 const quint16 Czech = 0x0405;
 const quint32 VersionSignature = 0xFEEF04BD;
 
-// Little-endian fields from a block of bytes; alignment counts from the block's start, which the
+// Little-endian fields from a block of bytes; alignment counts from the block's start, which both
 // formats keep on a 32-bit boundary.
 class TReader {
 public:
     explicit TReader(QByteArrayView data)
         : FData(data) {}
 
-    quint16 Word() { return static_cast<quint16>(Byte() | Byte() << 8); }
-    quint32 DWord() { return Word() | static_cast<quint32>(Word()) << 16; }
+    quint16 Word() {
+        const quint8 low = Byte();
+        return static_cast<quint16>(low | Byte() << 8);
+    }
+    quint32 DWord() {
+        const quint32 low = Word();
+        return low | static_cast<quint32>(Word()) << 16;
+    }
 
     QString Text() {
         QString text;
@@ -48,7 +54,7 @@ public:
     }
 
     QByteArrayView Take(qsizetype size) {
-        size = std::min(size, FData.size() - FOffset);
+        size = std::clamp(size, qsizetype(0), FData.size() - FOffset);
         const QByteArrayView part = FData.sliced(FOffset, size);
         FOffset += size;
         return part;
@@ -59,11 +65,8 @@ public:
     bool AtEnd() const { return FOffset >= FData.size(); }
 
 private:
-    quint8 Byte() {
-        if (AtEnd())
-            throw std::out_of_range("read past the end of a block");
-        return static_cast<quint8>(FData[FOffset++]);
-    }
+    // Past the end come zeros, which end every loop here and fail the checks that read them.
+    quint8 Byte() { return AtEnd() ? 0 : static_cast<quint8>(FData[FOffset++]); }
 
     QByteArrayView FData;
     qsizetype FOffset = 0;
@@ -132,7 +135,7 @@ struct TVersionNode {
 
 TVersionNode ReadVersionNode(QByteArrayView block) {
     TReader reader(block);
-    const quint16 length = reader.Word();
+    const qsizetype length = std::min<qsizetype>(reader.Word(), block.size());
     const quint16 valueLength = reader.Word();
     const bool isText = reader.Word() == 1;
     TVersionNode node;
@@ -155,9 +158,7 @@ std::vector<TResource> Compiled;
 
 TVersionNode VersionBlock() {
     const TResource* version = Find(Compiled, QStringLiteral("#16"), QStringLiteral("#1"));
-    if (version == nullptr)
-        throw std::runtime_error("no version block");
-    return ReadVersionNode(version->Data);
+    return version == nullptr ? TVersionNode() : ReadVersionNode(version->Data);
 }
 
 } // namespace
