@@ -12,10 +12,11 @@
 // libjpeg reports a fatal error by calling error_exit, which must not return. Throwing from there
 // would unwind through libjpeg's C frames, which are not built for it, so error_exit longjmps
 // instead, and only as far as the nearest of the Guarded... functions below. Each of those calls
-// libjpeg after its setjmp, and between that setjmp and the longjmp lie only its own frame and
-// libjpeg's, none of which holds an object with a destructor: the jump skips no destructor, which
-// is what the language asks of a setjmp/longjmp pair. DecodeJpeg, which owns the decompressor and
-// the image, learns of the failure from the return value and throws from its own C++ frame.
+// libjpeg after its setjmp; between that setjmp and the longjmp lie only its own frame, libjpeg's
+// and ErrorExit's, and none of them holds an object with a destructor. So the jump skips no
+// destructor, which is the condition the language sets for a setjmp/longjmp pair. DecodeJpeg,
+// which owns the decompressor and the image, learns of the failure from the return value and
+// throws from its own C++ frame.
 
 namespace {
 
