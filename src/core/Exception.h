@@ -2,6 +2,7 @@
 
 #include <exception>
 #include <string>
+#include <utility>
 
 // Root of the errors that commands raise; carries the text the error dialog shows.
 // Catching and reporting is left to the windowing layer.

@@ -5,7 +5,6 @@
 #include <array>
 #include <cstdint>
 #include <string>
-#include <string_view>
 #include <vector>
 
 // The sheet of sixteen tracks and the operations on it, free of any window code.

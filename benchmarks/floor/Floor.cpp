@@ -1,0 +1,148 @@
+// The floor of the start-up benchmark: Sumarel's three windows as bare Qt widgets, the same number
+// and kinds at the same places and sizes, with no logic, fonts or colours of their own. What it
+// costs to start is what Qt itself costs for such a window; the harness compares Sumarel with it.
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMenuBar>
+#include <QPixmap>
+#include <QPushButton>
+#include <QRadioButton>
+#include <array>
+
+namespace {
+
+// The designed sizes are outer sizes; Qt sizes the client area, so take off a Windows frame
+// (4-pixel borders and a 19-pixel caption).
+QSize ClientSize(int outerWidth, int outerHeight) {
+    return {outerWidth - 8, outerHeight - 27};
+}
+
+struct TPlacedText {
+    const char* Text;
+    QRect Geometry; // an empty size sizes the widget to its text
+};
+
+template <typename TWidget> TWidget* Place(QWidget* parent, const TPlacedText& placed) {
+    auto* widget = new TWidget(QString::fromUtf8(placed.Text), parent);
+    if (placed.Geometry.isEmpty()) {
+        widget->move(placed.Geometry.topLeft());
+        widget->adjustSize();
+    } else {
+        widget->setGeometry(placed.Geometry);
+    }
+    return widget;
+}
+
+void PlaceLogo(QWidget* parent, QPoint at, const QPixmap& logo) {
+    auto* image = new QLabel(parent);
+    image->setPixmap(logo);
+    image->setGeometry(QRect(at, logo.size()));
+}
+
+void BuildMain(QMainWindow& window) {
+    window.setWindowTitle(QStringLiteral("Floor"));
+    window.move(192, 124);
+    window.resize(ClientSize(649, 576));
+    QMenu* file = window.menuBar()->addMenu(QStringLiteral("Soubor"));
+    file->addAction(QStringLiteral("Konec"));
+    QMenu* help = window.menuBar()->addMenu(QString::fromUtf8("Nápověda"));
+    help->addAction(QString::fromUtf8("Nápověda"));
+    help->addAction(QStringLiteral("O programu"));
+
+    auto* ground = new QWidget(&window);
+    window.setCentralWidget(ground);
+    const TPlacedText groups[] = {{"Označení a formulář", {16, 8, 601, 49}},
+                                  {"Tracks", {16, 64, 601, 289}},
+                                  {"Formát celkové délky", {16, 360, 601, 49}}};
+    for (const TPlacedText& group : groups)
+        Place<QGroupBox>(ground, group);
+    auto* sheetGroup = ground->findChild<QGroupBox*>();
+    for (const TPlacedText& button : {TPlacedText{"Označit vše", {24, 24, 89, 17}},
+                                      TPlacedText{"Zrušit označení", {128, 24, 89, 17}},
+                                      TPlacedText{"Vyčistit formulář", {488, 24, 89, 17}}})
+        Place<QPushButton>(sheetGroup, button);
+
+    for (int track = 1; track <= 16; ++track) {
+        const int x = track > 8 ? 304 : 0;
+        const int y = 88 + 32 * ((track - 1) % 8);
+        const QByteArray caption = "Track " + QByteArray::number(track);
+        Place<QCheckBox>(ground, {caption.constData(), {32 + x, y + 8, track > 8 ? 73 : 65, 17}})
+            ->setChecked(true);
+        Place<QLineEdit>(ground, {"0", {112 + x, y, 60, 24}});
+        Place<QLabel>(ground, {"min", {176 + x, y + 8, 0, 0}});
+        Place<QLineEdit>(ground, {"0", {216 + x, y, 60, 24}});
+        Place<QLabel>(ground, {"sec", {280 + x, y + 8, 0, 0}});
+    }
+    const TPlacedText formats[] = {{"hh:mm:ss", {48, 384, 113, 17}},
+                                   {"mm:ss", {304, 384, 57, 17}},
+                                   {"ss", {544, 384, 33, 17}}};
+    for (const TPlacedText& format : formats)
+        Place<QRadioButton>(ground, format);
+    ground->findChild<QRadioButton*>()->setChecked(true);
+    Place<QPushButton>(ground, {"Celková délka", {16, 416, 465, 25}});
+    Place<QPushButton>(ground, {"Pokračovat ve sčítání", {480, 416, 137, 25}});
+    for (int unit = 0; unit < 3; ++unit) {
+        Place<QLineEdit>(ground, {"0", {176 + 104 * unit, 456, 60, 21}});
+        Place<QLabel>(ground,
+                      {std::array{"hod", "min", "sec"}[unit], {240 + 104 * unit, 464, 0, 0}});
+    }
+    Place<QLabel>(ground, {"Podlaha: jen náklady Qt", {392, 496, 0, 0}});
+}
+
+// Stands in for the page texts: a line of Czech of about their length.
+constexpr const char* Filler = "Příliš žluťoučký kůň úpěl ďábelské ódy, pak ještě jednou a znovu.";
+
+void BuildHelp(QWidget& window, const QPixmap& logo) {
+    window.setWindowTitle(QString::fromUtf8("Nápověda"));
+    window.move(529, 172);
+    window.resize(ClientSize(649, 367));
+    Place<QLabel>(&window, {"Sumarel", {16, 64, 0, 0}});
+    Place<QLabel>(&window, {"Verze 0.7", {24, 88, 0, 0}});
+    Place<QLabel>(&window, {"1.8.2011", {152, 88, 0, 0}});
+    PlaceLogo(&window, {32, 112}, logo);
+    const int lineTops[] = {16,  32,  48,  72,  88,  104, 120, 144, 160,
+                            176, 192, 208, 224, 240, 256, 273, 288, 304};
+    for (const int top : lineTops)
+        Place<QLabel>(&window, {Filler, {216, top, 0, 0}});
+}
+
+void BuildAbout(QWidget& window, const QPixmap& logo) {
+    window.setWindowTitle(QStringLiteral("O programu"));
+    window.move(600, 147);
+    window.resize(ClientSize(409, 232));
+    const TPlacedText labels[] = {{"Sumarel", {16, 8, 0, 0}},
+                                  {"Verze 0.7", {24, 32, 0, 0}},
+                                  {"1.8.2011", {24, 48, 0, 0}},
+                                  {"Autor:", {24, 72, 0, 0}},
+                                  {"Jméno Příjmení", {72, 72, 0, 0}},
+                                  {"Web:", {24, 104, 0, 0}},
+                                  {"example.org", {72, 104, 0, 0}},
+                                  {"E-mail:", {24, 136, 0, 0}},
+                                  {"info@example.org", {72, 136, 0, 0}},
+                                  {"Podlaha: jen náklady Qt", {154, 172, 0, 0}}};
+    for (const TPlacedText& label : labels)
+        Place<QLabel>(&window, label);
+    PlaceLogo(&window, {232, 8}, logo);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const QApplication application(argc, argv);
+    QPixmap logo(150, 150);
+    logo.fill(QColor(64, 64, 64));
+
+    QMainWindow main;
+    QWidget about;
+    QWidget help;
+    BuildMain(main);
+    BuildAbout(about, logo);
+    BuildHelp(help, logo);
+    main.show();
+    return QApplication::exec();
+}
