@@ -358,6 +358,11 @@ private slots:
             << TBoxTexts{{"M2", "q"}} << QList<int>{2} << ""
             << "Button1"
             << "'q' is not a valid integer value.";
+        const QString longText(40000, u'9');
+        QTest::newRow("a box holds and reports a text longer than 32767 characters")
+            << TBoxTexts{{"S5", longText}} << QList<int>{} << ""
+            << "Button1"
+            << "'" + longText + "' is not a valid integer value.";
         QTest::newRow("a total beyond the range of a box")
             << TBoxTexts{{"M1", "35791395"}} << QList<int>{} << "RadioButton3"
             << "Button1"
