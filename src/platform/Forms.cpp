@@ -101,9 +101,14 @@ void TForm::SetTabOrder(std::span<QWidget* const> tabStops) {
 }
 
 void TForm::closeEvent(QCloseEvent* event) {
-    QWidget::closeEvent(event);
-    if (FModalLoop)
+    if (FModalLoop) {
+        // The modal loop hides the form itself, once it has seen whether the form was still
+        // the active window.
+        event->ignore();
         FModalLoop->quit();
-    else if (Application && Application->MainForm() == this)
+        return;
+    }
+    QWidget::closeEvent(event);
+    if (Application && Application->MainForm() == this)
         Application->Terminate();
 }
