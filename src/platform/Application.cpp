@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QFileInfo>
+#include <QIcon>
 #include <cstdlib>
 #include <optional>
 #include <stdexcept>
@@ -77,6 +78,10 @@ TApplication::~TApplication() {
 void TApplication::Initialize() {
     // Only closing the main form ends the program; the others merely hide.
     QApplication::setQuitOnLastWindowClosed(false);
+    // The program's icon is its built-in MAINICON, when it has one; the forms have none of their
+    // own.
+    if (const QIcon icon(":/MAINICON"); !icon.isNull())
+        QApplication::setWindowIcon(icon);
     if (!dynamic_cast<TClassicStyle*>(QApplication::style()))
         QApplication::setStyle(new TClassicStyle(QApplication::style()->name()));
 }
@@ -104,7 +109,10 @@ void TApplication::Terminate() {
 }
 
 void TApplication::ShowException(const std::exception& error) {
-    ShowErrorBox(Title, QString::fromStdString(AppendFullStop(error.what())));
+    // Our own errors carry their whole message, a NUL taken from a box's text included.
+    const auto* own = dynamic_cast<const Exception*>(&error);
+    const std::string message = own ? own->Message() : std::string(error.what());
+    ShowErrorBox(Title, QString::fromStdString(AppendFullStop(message)));
 }
 
 TForm* TApplication::MainForm() const {
