@@ -1,5 +1,6 @@
 #include "Unit1.h"
 
+#include "Look.h"
 #include "Unit2.h"
 #include "Unit3.h"
 
@@ -10,16 +11,12 @@ TMain* Main = nullptr;
 
 namespace {
 
-constexpr TColor PaleBlue{128, 198, 255};
-
 constexpr TFont WindowFont{13, false, clWhite};
 constexpr TFont GroupCaptionFont{13, true, PaleBlue};
 constexpr TFont SheetButtonFont{11, false, clBtnText};
 constexpr TFont TotalButtonFont{16, true, clBtnText};
 constexpr TFont ContinueButtonFont{11, true, clBtnText};
 constexpr TFont ResultFont{11, true, clWhite};
-// Below the smallest size of the face: it shows at that size.
-constexpr TFont NoticeFont{5, false, clWhite};
 
 struct TGroupBoxDesign {
     TGroupBox* TMain::*Control;
@@ -193,7 +190,7 @@ TMain::TMain()
         this->*design.Unit = unit;
     }
 
-    Label51 = new TLabel(client, "Label51", "Šířeno zdarma pod licencí MIT.", {392, 496});
+    Label51 = new TLabel(client, "Label51", NoticeText, {392, 496});
     SetFont(*Label51, NoticeFont);
 
     CreateMenu();

@@ -1,12 +1,15 @@
 #pragma once
 
+#include "Controls.h"
 #include "Forms.h"
 
 // The Help window: a fixed page of instructions beside the main window, shown from its menu and
-// hidden, not destroyed, when closed.
+// hidden, not destroyed, when closed. It has nothing to click and nothing to type into.
 class THelp : public TForm {
 public:
     THelp();
+
+    TImage* Image1{};
 };
 
 extern THelp* Help;

@@ -2,6 +2,7 @@
 
 #include "Application.h"
 #include "Forms.h"
+#include "Picture.h"
 
 #include <QAction>
 #include <QApplication>
@@ -88,6 +89,19 @@ TLabel::TLabel(QWidget* parent, const QString& name, const QString& caption, con
     PlaceSized(*this, name, position);
 }
 
+void TLabel::changeEvent(QEvent* event) {
+    QLabel::changeEvent(event);
+    if (event->type() == QEvent::FontChange)
+        adjustSize();
+}
+
+void CreateLabels(QWidget* parent, std::span<const TLabelDesign> designs) {
+    for (const TLabelDesign& design : designs) {
+        auto* label = new TLabel(parent, design.Name, design.Caption, design.Position);
+        SetFont(*label, design.Font);
+    }
+}
+
 TImage::TImage(QWidget* parent, const QString& name, const QRect& bounds)
     : QLabel(parent) {
     Place(*this, name, bounds);
@@ -96,6 +110,12 @@ TImage::TImage(QWidget* parent, const QString& name, const QRect& bounds)
 
 void TImage::SetPicture(const QImage& picture) {
     setPixmap(QPixmap::fromImage(picture));
+}
+
+void TImage::LoadFromFile(const QString& fileName) {
+    TPicture picture;
+    picture.LoadFromFile(fileName);
+    SetPicture(picture.Image());
 }
 
 TMainMenu::TMainMenu(TForm* form, const QString& name)

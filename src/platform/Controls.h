@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <functional>
+#include <span>
 
 class QAction;
 class QImage;
@@ -65,7 +66,21 @@ public:
 class TLabel : public QLabel {
 public:
     TLabel(QWidget* parent, const QString& name, const QString& caption, const QPoint& position);
+
+protected:
+    // A label stays sized to its text when it gets another font.
+    void changeEvent(QEvent* event) override;
 };
+
+// One row of a layout's table of labels.
+struct TLabelDesign {
+    const char* Name;
+    const char* Caption;
+    QPoint Position;
+    TFont Font;
+};
+
+void CreateLabels(QWidget* parent, std::span<const TLabelDesign> designs);
 
 // A text that a layout places as a window of its own; here it is the same as a label.
 class TStaticText : public TLabel {
@@ -79,6 +94,8 @@ public:
     TImage(QWidget* parent, const QString& name, const QRect& bounds);
 
     void SetPicture(const QImage& picture);
+    // Decodes a picture file or resource by its kind; raises Exception when it cannot.
+    void LoadFromFile(const QString& fileName);
 };
 
 // The menu bar of a form; it takes its place above the form's client area when created.

@@ -102,7 +102,7 @@ void TestPicture::LogoIsBlueFigureOnDarkGrey() {
 }
 
 void TestPicture::IconIsOpaqueLogoReduced() {
-    const QImage icon(QStringLiteral(":/sumarel.ico"));
+    const QImage icon(QStringLiteral(":/MAINICON"));
     QCOMPARE(icon.size(), QSize(50, 50));
     for (int y = 0; y < icon.height(); ++y)
         for (int x = 0; x < icon.width(); ++x)

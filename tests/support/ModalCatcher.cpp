@@ -39,7 +39,8 @@ TCaughtDialog Describe(QWidget& window) {
 
 } // namespace
 
-std::optional<TCaughtDialog> CatchModal(const std::function<void()>& action) {
+std::optional<TCaughtDialog> CatchModal(const std::function<void()>& action,
+                                        const std::function<void(QWidget& modal)>& whileOpen) {
     std::optional<TCaughtDialog> caught;
     QTimer poll;
     poll.setInterval(0);
@@ -49,6 +50,8 @@ std::optional<TCaughtDialog> CatchModal(const std::function<void()>& action) {
             return;
         poll.stop();
         caught = Describe(*modal);
+        if (whileOpen)
+            whileOpen(*modal);
         modal->close();
     });
     poll.start();

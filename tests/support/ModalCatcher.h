@@ -6,6 +6,8 @@
 #include <functional>
 #include <optional>
 
+class QWidget;
+
 // What a modal window showed before the catcher closed it.
 struct TCaughtDialog {
     QString Caption;
@@ -18,5 +20,7 @@ struct TCaughtDialog {
 };
 
 // Runs an action, a click say, and closes the first modal window it opens; returns what that
-// window showed, or nothing when the action opened none.
-std::optional<TCaughtDialog> CatchModal(const std::function<void()>& action);
+// window showed, or nothing when the action opened none. whileOpen, when given, runs with the
+// window still open, just before the catcher closes it.
+std::optional<TCaughtDialog> CatchModal(const std::function<void()>& action,
+                                        const std::function<void(QWidget& modal)>& whileOpen = {});

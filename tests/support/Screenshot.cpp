@@ -1,13 +1,16 @@
 #include "ProgramFixture.h"
 #include "Unit1.h"
+#include "Unit2.h"
+#include "Unit3.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QTest>
 
-// Draws the main window with a small sheet totalled, and saves the picture to the path given.
+// Draws the three windows, the main window with a small sheet totalled, into the folder given.
 int main(int argc, char* argv[]) {
     if (argc != 2) {
-        qCritical("usage: sumarel_screenshot PICTURE.png");
+        qCritical("usage: sumarel_screenshot FOLDER");
         return 2;
     }
     QApplication qt(argc, argv);
@@ -19,5 +22,12 @@ int main(int argc, char* argv[]) {
     }
     Main->Tracks[3].CheckBox->setChecked(false);
     QTest::mouseClick(Main->Button1, Qt::LeftButton);
-    return Main->grab().save(argv[1]) ? 0 : 1;
+
+    const QDir folder(argv[1]);
+    bool saved = Main->grab().save(folder.filePath("main-window.png"));
+    for (TForm* form : {static_cast<TForm*>(Help), static_cast<TForm*>(About)}) {
+        form->show();
+        saved &= form->grab().save(folder.filePath(form->objectName().toLower() + "-window.png"));
+    }
+    return saved ? 0 : 1;
 }
