@@ -161,6 +161,14 @@ private slots:
             QVERIFY2(control->focusPolicy() == Qt::NoFocus, qPrintable(control->objectName()));
     }
 
+    void WindowsCarryTheProgramIcon() {
+        const QImage icon = QApplication::windowIcon().pixmap(50, 50).toImage();
+        QCOMPARE(icon.size(), QSize(50, 50));
+        QCOMPARE(QColor(icon.pixel(0, 0)), Grey);
+        for (const TForm* form : std::initializer_list<const TForm*>{Main, About, Help})
+            QCOMPARE(form->windowIcon().pixmap(50, 50).toImage(), icon);
+    }
+
     void HelpOpensOnceInFront() {
         Main->Npovda1->Click();
         QVERIFY(QTest::qWaitForWindowActive(Help));
