@@ -24,19 +24,12 @@ TForm* FormNamed(const QString& name) {
     return name == "Help" ? static_cast<TForm*>(Help) : static_cast<TForm*>(About);
 }
 
-QString Ticks() {
-    QString ticks;
-    for (const TMain::TTrackRow& row : Main->Tracks)
-        ticks += row.CheckBox->isChecked() ? u'1' : u'0';
-    return ticks;
-}
-
 // What a user can change in the main window: every box, every tick and the format.
 QStringList SheetState() {
     QStringList state;
     for (const TEdit* box : Main->Client()->findChildren<TEdit*>())
         state << box->objectName() + "=" + box->text();
-    return state << Ticks()
+    return state << ReadTicks()
                  << QString::number(Main->RadioButton2->isChecked()) +
                         QString::number(Main->RadioButton3->isChecked());
 }
@@ -185,7 +178,7 @@ private slots:
 
         // The main window stays usable beside Help.
         QTest::mouseClick(Main->ChckNic, Qt::LeftButton);
-        QCOMPARE(Ticks(), QString(16, u'0'));
+        QCOMPARE(ReadTicks(), QString(16, u'0'));
     }
 
     void HelpReopensWhereItWasClosed() {

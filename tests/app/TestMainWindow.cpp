@@ -41,14 +41,6 @@ TBoxTexts ReadBoxes() {
     return texts;
 }
 
-// The sixteen ticks as a string of 1 and 0, track 1 first.
-QString ReadTicks() {
-    QString ticks;
-    for (const TMain::TTrackRow& row : Main->Tracks)
-        ticks += row.CheckBox->isChecked() ? u'1' : u'0';
-    return ticks;
-}
-
 QString SelectedFormat() {
     for (const TRadioButton* button : {Main->RadioButton1, Main->RadioButton2, Main->RadioButton3})
         if (button->isChecked())

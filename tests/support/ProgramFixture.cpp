@@ -14,6 +14,13 @@ void CreateProgramWindows() {
     Application->CreateForm(Help);
 }
 
+QString ReadTicks() {
+    QString ticks;
+    for (const TMain::TTrackRow& row : Main->Tracks)
+        ticks += row.CheckBox->isChecked() ? u'1' : u'0';
+    return ticks;
+}
+
 TProgramFixture::TProgramFixture() {
     CreateProgramWindows();
     Main->Show();

@@ -6,6 +6,9 @@
 // created in that order.
 void CreateProgramWindows();
 
+// The main window's sixteen ticks as a string of 1 and 0, track 1 first.
+QString ReadTicks();
+
 // The program's windows for one GUI test: created as the program main creates them, with Main
 // shown and active; destroyed with the application object at the end of the test.
 class TProgramFixture {
