@@ -1,25 +1,46 @@
 // The floor of the start-up benchmark: Sumarel's three windows as bare Qt widgets, the same number
-// and kinds at the same places and sizes, with no logic, fonts or colours of their own. What it
-// costs to start is what Qt itself costs for such a window; the harness compares Sumarel with it.
+// and kinds at the same places and sizes, with no logic, fonts or colours of their own. Each window
+// is built as Sumarel's are: a top-level widget whose layout holds the menu bar, if any, and a
+// scroll area over the ground the controls stand on. What it costs to start is what Qt itself
+// costs for such windows; the harness compares Sumarel with it.
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMainWindow>
 #include <QMenuBar>
 #include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
 #include <array>
 
 namespace {
 
-// The designed sizes are outer sizes; Qt sizes the client area, so take off a Windows frame
-// (4-pixel borders and a 19-pixel caption).
+// The designed sizes are outer sizes; Qt sizes the client area, so take off the frame Sumarel
+// takes off, and the designed menu bar for the real one.
 QSize ClientSize(int outerWidth, int outerHeight) {
-    return {outerWidth - 8, outerHeight - 27};
+    return {outerWidth - 8, outerHeight - 34};
+}
+constexpr int DesignedMenuBarHeight = 20;
+
+// The ground of a window, inside its scroll area.
+QWidget* Ground(QWidget& window, const char* title, QPoint at, QMenuBar* menuBar = nullptr) {
+    window.setWindowTitle(QString::fromUtf8(title));
+    window.move(at);
+    auto* layout = new QVBoxLayout(&window);
+    layout->setContentsMargins({});
+    layout->setSpacing(0);
+    layout->setMenuBar(menuBar);
+    auto* scrollArea = new QScrollArea;
+    scrollArea->setFrameShape(QFrame::NoFrame);
+    scrollArea->setWidgetResizable(true);
+    layout->addWidget(scrollArea);
+    auto* ground = new QWidget;
+    scrollArea->setWidget(ground);
+    return ground;
 }
 
 struct TPlacedText {
@@ -44,18 +65,16 @@ void PlaceLogo(QWidget* parent, QPoint at, const QPixmap& logo) {
     image->setGeometry(QRect(at, logo.size()));
 }
 
-void BuildMain(QMainWindow& window) {
-    window.setWindowTitle(QStringLiteral("Floor"));
-    window.move(192, 124);
-    window.resize(ClientSize(649, 576));
-    QMenu* file = window.menuBar()->addMenu(QStringLiteral("Soubor"));
+void BuildMain(QWidget& window) {
+    auto* menuBar = new QMenuBar(&window);
+    QMenu* file = menuBar->addMenu(QStringLiteral("Soubor"));
     file->addAction(QStringLiteral("Konec"));
-    QMenu* help = window.menuBar()->addMenu(QString::fromUtf8("Nápověda"));
+    QMenu* help = menuBar->addMenu(QString::fromUtf8("Nápověda"));
     help->addAction(QString::fromUtf8("Nápověda"));
     help->addAction(QStringLiteral("O programu"));
-
-    auto* ground = new QWidget(&window);
-    window.setCentralWidget(ground);
+    QWidget* ground = Ground(window, "Floor", {192, 124}, menuBar);
+    window.resize(ClientSize(649, 576 - DesignedMenuBarHeight) +
+                  QSize(0, menuBar->sizeHint().height()));
     const TPlacedText groups[] = {{"Označení a formulář", {16, 8, 601, 49}},
                                   {"Tracks", {16, 64, 601, 289}},
                                   {"Formát celkové délky", {16, 360, 601, 49}}};
@@ -98,22 +117,20 @@ void BuildMain(QMainWindow& window) {
 constexpr const char* Filler = "Příliš žluťoučký kůň úpěl ďábelské ódy, pak ještě jednou a znovu.";
 
 void BuildHelp(QWidget& window, const QPixmap& logo) {
-    window.setWindowTitle(QString::fromUtf8("Nápověda"));
-    window.move(529, 172);
+    QWidget* ground = Ground(window, "Nápověda", {529, 172});
     window.resize(ClientSize(649, 367));
-    Place<QLabel>(&window, {"Sumarel", {16, 64, 0, 0}});
-    Place<QLabel>(&window, {"Verze 0.7", {24, 88, 0, 0}});
-    Place<QLabel>(&window, {"1.8.2011", {152, 88, 0, 0}});
-    PlaceLogo(&window, {32, 112}, logo);
+    Place<QLabel>(ground, {"Sumarel", {16, 64, 0, 0}});
+    Place<QLabel>(ground, {"Verze 0.7", {24, 88, 0, 0}});
+    Place<QLabel>(ground, {"1.8.2011", {152, 88, 0, 0}});
+    PlaceLogo(ground, {32, 112}, logo);
     const int lineTops[] = {16,  32,  48,  72,  88,  104, 120, 144, 160,
                             176, 192, 208, 224, 240, 256, 273, 288, 304};
     for (const int top : lineTops)
-        Place<QLabel>(&window, {Filler, {216, top, 0, 0}});
+        Place<QLabel>(ground, {Filler, {216, top, 0, 0}});
 }
 
 void BuildAbout(QWidget& window, const QPixmap& logo) {
-    window.setWindowTitle(QStringLiteral("O programu"));
-    window.move(600, 147);
+    QWidget* ground = Ground(window, "O programu", {600, 147});
     window.resize(ClientSize(409, 232));
     const TPlacedText labels[] = {{"Sumarel", {16, 8, 0, 0}},
                                   {"Verze 0.7", {24, 32, 0, 0}},
@@ -126,8 +143,8 @@ void BuildAbout(QWidget& window, const QPixmap& logo) {
                                   {"info@example.org", {72, 136, 0, 0}},
                                   {"Podlaha: jen náklady Qt", {154, 172, 0, 0}}};
     for (const TPlacedText& label : labels)
-        Place<QLabel>(&window, label);
-    PlaceLogo(&window, {232, 8}, logo);
+        Place<QLabel>(ground, label);
+    PlaceLogo(ground, {232, 8}, logo);
 }
 
 } // namespace
@@ -137,7 +154,7 @@ int main(int argc, char** argv) {
     QPixmap logo(150, 150);
     logo.fill(QColor(64, 64, 64));
 
-    QMainWindow main;
+    QWidget main;
     QWidget about;
     QWidget help;
     BuildMain(main);
