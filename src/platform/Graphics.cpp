@@ -51,12 +51,16 @@ QFont ScreenFont(const TFont& font) {
     return screenFont;
 }
 
+// A control that shows the font or the colour already, inherited from its parent, goes on
+// inheriting it: setting it anyway would make Qt lay out and measure the control's text again.
 void SetFont(QWidget& control, const TFont& font) {
-    control.setFont(ScreenFont(font));
-    if (font.Color) {
-        QPalette palette = control.palette();
-        palette.setColor(QPalette::WindowText, *font.Color);
-        palette.setColor(QPalette::Text, *font.Color);
-        control.setPalette(palette);
-    }
+    if (const QFont screenFont = ScreenFont(font); control.font() != screenFont)
+        control.setFont(screenFont);
+    QPalette palette = control.palette();
+    if (!font.Color || (palette.color(QPalette::WindowText) == *font.Color &&
+                        palette.color(QPalette::Text) == *font.Color))
+        return;
+    palette.setColor(QPalette::WindowText, *font.Color);
+    palette.setColor(QPalette::Text, *font.Color);
+    control.setPalette(palette);
 }
