@@ -62,6 +62,7 @@ QWidget* Ground(QWidget& window, const char* title, QPoint at, TFace face,
     layout->setMenuBar(menuBar);
     auto* scrollArea = new QScrollArea;
     scrollArea->setFrameShape(QFrame::NoFrame);
+    scrollArea->setFocusPolicy(Qt::NoFocus);
     scrollArea->setWidgetResizable(true);
     layout->addWidget(scrollArea);
     auto* ground = new QWidget;
@@ -128,6 +129,9 @@ void BuildMain(QWidget& window) {
         Place<QLineEdit>(ground, {"0", {216 + x, y, 60, 24}});
         Place<QLabel>(ground, {"sec", {280 + x, y + 8, 0, 0}});
     }
+    // Sumarel's first tab stop, the first minutes box, has the focus at start, and so a blinking
+    // cursor.
+    ground->findChild<QLineEdit*>()->setFocus();
     const TPlacedText formats[] = {{"hh:mm:ss", {48, 384, 113, 17}},
                                    {"mm:ss", {304, 384, 57, 17}},
                                    {"ss", {544, 384, 33, 17}}};
