@@ -25,11 +25,14 @@ TColor SystemColor([[maybe_unused]] int index, TColor standIn) {
 constexpr int SmallestHeight = 11;
 
 // Where MS Sans Serif is missing, the first installed face that measured narrow enough to keep
-// every caption inside the control sizes the layouts give.
+// every caption inside the control sizes the layouts give. The installed families are read once:
+// QFontDatabase::hasFamily would run fontconfig's substitution rules on every candidate, and
+// would count a name that fontconfig merely maps to another face as installed.
 QString FaceName() {
     static const QString face = [] {
+        const QStringList installed = QFontDatabase::families();
         for (const char* candidate : {"MS Sans Serif", "Tahoma", "Liberation Sans", "Arial"})
-            if (QFontDatabase::hasFamily(candidate))
+            if (installed.contains(QLatin1StringView(candidate), Qt::CaseInsensitive))
                 return QString(candidate);
         return QFontDatabase::systemFont(QFontDatabase::GeneralFont).family();
     }();
@@ -48,12 +51,16 @@ QFont ScreenFont(const TFont& font) {
     return screenFont;
 }
 
+// A control that shows the font or the colour already, inherited from its parent, goes on
+// inheriting it: setting it anyway would make Qt lay out and measure the control's text again.
 void SetFont(QWidget& control, const TFont& font) {
-    control.setFont(ScreenFont(font));
-    if (font.Color) {
-        QPalette palette = control.palette();
-        palette.setColor(QPalette::WindowText, *font.Color);
-        palette.setColor(QPalette::Text, *font.Color);
-        control.setPalette(palette);
-    }
+    if (const QFont screenFont = ScreenFont(font); control.font() != screenFont)
+        control.setFont(screenFont);
+    QPalette palette = control.palette();
+    if (!font.Color || (palette.color(QPalette::WindowText) == *font.Color &&
+                        palette.color(QPalette::Text) == *font.Color))
+        return;
+    palette.setColor(QPalette::WindowText, *font.Color);
+    palette.setColor(QPalette::Text, *font.Color);
+    control.setPalette(palette);
 }
