@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QFileInfo>
 #include <QIcon>
+#include <QPixmap>
 #include <cstdlib>
 #include <optional>
 #include <stdexcept>
@@ -80,8 +81,8 @@ void TApplication::Initialize() {
     QApplication::setQuitOnLastWindowClosed(false);
     // The program's icon is its built-in MAINICON, when it has one; the forms have none of their
     // own.
-    if (const QIcon icon(":/MAINICON"); !icon.isNull())
-        QApplication::setWindowIcon(icon);
+    if (const QPixmap icon(":/MAINICON"); !icon.isNull())
+        QApplication::setWindowIcon(QIcon(icon));
     if (!dynamic_cast<TClassicStyle*>(QApplication::style()))
         QApplication::setStyle(new TClassicStyle(QApplication::style()->name()));
 }
