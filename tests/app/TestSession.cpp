@@ -420,9 +420,11 @@ std::optional<QString> Perform(const TAction& action, TModelSheet& sheet) {
         Main->Oprogramu1->Click();
         return About->windowTitle();
     case TAction::Tab: {
+        // With no window active, as after closing the active Help, the key goes nowhere.
         QWidget* focused = QApplication::focusWidget();
-        QTest::keyClick(focused ? focused : QApplication::activeWindow(), Qt::Key_Tab,
-                        action.Backwards ? Qt::ShiftModifier : Qt::NoModifier);
+        if (QWidget* target = focused ? focused : QApplication::activeWindow())
+            QTest::keyClick(target, Qt::Key_Tab,
+                            action.Backwards ? Qt::ShiftModifier : Qt::NoModifier);
         return std::nullopt;
     }
     }
