@@ -38,7 +38,8 @@ public:
 };
 
 // A single-line box without a length limit. Focus gained other than by the mouse selects the whole
-// text, so typing replaces it.
+// text, so typing replaces it. A text of thousands of characters is drawn, and met by the mouse,
+// only around the cursor: Qt would lay out the whole line for every paint, seconds for megabytes.
 class TEdit : public QLineEdit {
 public:
     TEdit(QWidget* parent, const QString& name, const QRect& bounds);
@@ -47,6 +48,22 @@ public:
 
 protected:
     void focusInEvent(QFocusEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+
+private:
+    class TShownPart;
+
+    void SelectWholeText();
+    bool IsLong() const;
+    QRect TextLine() const;
+    int PositionAt(qreal x);
+
+    qsizetype FShownStart = 0; // of a long text, the first character shown
+    int FAnchor = 0;           // of a selection by the mouse in a long text
 };
 
 class TCheckBox : public QCheckBox {
