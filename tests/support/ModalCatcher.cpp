@@ -39,7 +39,8 @@ TCaughtDialog Describe(QWidget& window) {
 
 } // namespace
 
-std::optional<TCaughtDialog> CatchModal(const std::function<void()>& action) {
+std::optional<TCaughtDialog> CatchModal(const std::function<void()>& action,
+                                        const std::function<void(QWidget&)>& whileUp) {
     std::optional<TCaughtDialog> caught;
     QTimer poll;
     poll.setInterval(0);
@@ -48,6 +49,8 @@ std::optional<TCaughtDialog> CatchModal(const std::function<void()>& action) {
         if (!modal || !modal->isVisible())
             return;
         poll.stop();
+        if (whileUp)
+            whileUp(*modal);
         caught = Describe(*modal);
         modal->close();
     });

@@ -6,6 +6,8 @@
 #include <functional>
 #include <optional>
 
+class QWidget;
+
 // What a modal window showed before the catcher closed it.
 struct TCaughtDialog {
     QString Caption;
@@ -18,5 +20,7 @@ struct TCaughtDialog {
 };
 
 // Runs an action, a click say, and closes the first modal window it opens; returns what that
-// window showed, or nothing when the action opened none.
-std::optional<TCaughtDialog> CatchModal(const std::function<void()>& action);
+// window showed, or nothing when the action opened none. While the window is up, whileUp may look
+// at it further.
+std::optional<TCaughtDialog> CatchModal(const std::function<void()>& action,
+                                        const std::function<void(QWidget&)>& whileUp = {});
