@@ -12,8 +12,11 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
+#include <QPointer>
+#include <QStyleHints>
 #include <QStyleOptionFrame>
 #include <QTextLayout>
+#include <QTimer>
 #include <algorithm>
 #include <limits>
 
@@ -44,6 +47,43 @@ void PlaceSized(QWidget& control, const QString& name, const QPoint& position) {
     control.adjustSize();
 }
 
+// Lets the cursor of the focused box blink at the desktop's rate for a while after the last input
+// in a box, then keeps it on, as desktops do: a program left alone stays asleep.
+class TCaretBlink : public QObject {
+public:
+    static TCaretBlink& Instance() {
+        static QPointer<TCaretBlink> instance;
+        if (!instance)
+            instance = new TCaretBlink(QCoreApplication::instance());
+        return *instance;
+    }
+
+    void Resume() {
+        if (FStopped)
+            QGuiApplication::styleHints()->setCursorFlashTime(FFlashTime);
+        FStopped = false;
+        FTimeout->start();
+    }
+
+private:
+    explicit TCaretBlink(QObject* parent)
+        : QObject(parent)
+        , FTimeout(new QTimer(this)) {
+        FTimeout->setObjectName("CaretBlinkTimeout");
+        FTimeout->setSingleShot(true);
+        FTimeout->setInterval(CaretBlinkTimeout);
+        connect(FTimeout, &QTimer::timeout, this, [this] {
+            FFlashTime = QGuiApplication::styleHints()->cursorFlashTime();
+            FStopped = true;
+            QGuiApplication::styleHints()->setCursorFlashTime(0);
+        });
+    }
+
+    QTimer* FTimeout;
+    int FFlashTime = 0; // the desktop's, while the blinking is stopped
+    bool FStopped = false;
+};
+
 } // namespace
 
 TGroupBox::TGroupBox(QWidget* parent, const QString& name, const QString& caption,
@@ -73,12 +113,14 @@ void TEdit::SetColor(TColor ground) {
 }
 
 void TEdit::focusInEvent(QFocusEvent* event) {
+    TCaretBlink::Instance().Resume();
     QLineEdit::focusInEvent(event);
     if (event->reason() != Qt::MouseFocusReason && event->reason() != Qt::PopupFocusReason)
         SelectWholeText();
 }
 
 void TEdit::keyPressEvent(QKeyEvent* event) {
+    TCaretBlink::Instance().Resume();
     if (event->matches(QKeySequence::SelectAll))
         SelectWholeText();
     else
@@ -196,7 +238,13 @@ int TEdit::PositionAt(qreal x) {
     return static_cast<int>(shown.Start + shown.Layout.lineAt(0).xToCursor(x - shown.Origin.x()));
 }
 
+void TEdit::inputMethodEvent(QInputMethodEvent* event) {
+    TCaretBlink::Instance().Resume();
+    QLineEdit::inputMethodEvent(event);
+}
+
 void TEdit::mousePressEvent(QMouseEvent* event) {
+    TCaretBlink::Instance().Resume();
     if (!IsLong() || event->button() == Qt::RightButton) {
         QLineEdit::mousePressEvent(event);
         return;

@@ -9,6 +9,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <chrono>
 #include <functional>
 
 class QAction;
@@ -37,6 +38,10 @@ public:
     TNotifyEvent OnClick;
 };
 
+// How long the cursor of a box blinks after the last input in a box; then it stays on, as it does
+// on desktops such as GNOME, and an idle program sleeps.
+inline constexpr std::chrono::milliseconds CaretBlinkTimeout{10000};
+
 // A single-line box without a length limit. Focus gained other than by the mouse selects the whole
 // text, so typing replaces it. A text of thousands of characters is drawn, and met by the mouse,
 // only around the cursor: Qt would lay out the whole line for every paint, seconds for megabytes.
@@ -49,6 +54,7 @@ public:
 protected:
     void focusInEvent(QFocusEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void inputMethodEvent(QInputMethodEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;

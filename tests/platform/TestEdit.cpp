@@ -1,6 +1,9 @@
 #include "Application.h"
 
+#include <QApplication>
+#include <QStyleHints>
 #include <QTest>
+#include <QTimer>
 #include <optional>
 
 namespace {
@@ -19,6 +22,30 @@ const QString LongText = Opening + QString(5000, u'8');
 const QString ShortText = Opening + QString(100, u'8');
 
 enum TMouse { Click, ShiftClick, DoubleClick, Drag };
+enum TInput { Key, MouseButton, Focus };
+
+QTimer* CaretBlinkTimer() {
+    return QCoreApplication::instance()->findChild<QTimer*>("CaretBlinkTimeout");
+}
+
+int FlashTime() {
+    return QGuiApplication::styleHints()->cursorFlashTime();
+}
+
+// How often a widget is painted while the program waits.
+int PaintsWhileWaiting(QWidget* widget, int milliseconds) {
+    struct TCounter : QObject {
+        int Paints = 0;
+        bool eventFilter(QObject*, QEvent* event) override {
+            Paints += event->type() == QEvent::Paint;
+            return false;
+        }
+    } counter;
+    widget->installEventFilter(&counter);
+    QTest::qWait(milliseconds);
+    widget->removeEventFilter(&counter);
+    return counter.Paints;
+}
 
 void Press(TEdit* box, TMouse mouse, int from, int to) {
     switch (mouse) {
@@ -67,7 +94,11 @@ private slots:
         Form->Show();
         QVERIFY(QTest::qWaitForWindowExposed(Form));
     }
-    void cleanup() { FApplication.reset(); }
+    void cleanup() {
+        if (QTimer* timer = CaretBlinkTimer())
+            timer->setInterval(CaretBlinkTimeout);
+        FApplication.reset();
+    }
 
     void LongTextLooksLikeShortText() {
         TEdit* shortBox = NewBox(ShortText, 10);
@@ -118,6 +149,47 @@ private slots:
             results.append({box->cursorPosition(), box->selectedText()});
         }
         QCOMPARE(results[1], results[0]);
+    }
+
+    void CursorBlinksUntilAPause() {
+        TEdit* box = NewBox("12", 10);
+        box->setFocus();
+        QVERIFY(box->hasFocus());
+        QTimer* timer = CaretBlinkTimer();
+        QVERIFY(timer && timer->isActive());
+        QCOMPARE(timer->intervalAsDuration(), CaretBlinkTimeout);
+        const int flashTime = FlashTime();
+        QVERIFY(flashTime >= 2);
+        QVERIFY(PaintsWhileWaiting(box, flashTime) > 0);
+
+        timer->setInterval(50); // a shorter pause, to spare the test ten seconds
+        QTRY_COMPARE(FlashTime(), 0);
+        QCOMPARE(PaintsWhileWaiting(box, flashTime), 0);
+    }
+
+    void InputInABoxResumesTheBlinking_data() {
+        QTest::addColumn<TInput>("input");
+        QTest::newRow("a key") << Key;
+        QTest::newRow("a mouse button") << MouseButton;
+        QTest::newRow("the focus coming back") << Focus;
+    }
+    void InputInABoxResumesTheBlinking() {
+        QFETCH(TInput, input);
+        TEdit* box = NewBox("12", 10);
+        TEdit* other = NewBox("34", 40);
+        box->setFocus();
+        const int flashTime = FlashTime();
+        CaretBlinkTimer()->setInterval(50);
+        QTRY_COMPARE(FlashTime(), 0);
+
+        if (input == Key)
+            QTest::keyClick(box, Qt::Key_Left);
+        else if (input == MouseButton)
+            QTest::mouseClick(box, Qt::LeftButton);
+        else
+            QTest::keyClick(box, Qt::Key_Tab);
+        QCOMPARE(FlashTime(), flashTime);
+        QCOMPARE(QApplication::focusWidget(), input == Focus ? other : box);
     }
 
     void SelectAllSelectsTheWholeText() {
