@@ -58,7 +58,13 @@ public:
         return *instance;
     }
 
-    void Resume() {
+    // After input in a box, the cursor blinks on for a while; the cursor of a box that draws it
+    // steadily stops blinking at once.
+    void AfterInput(bool blinking) {
+        if (!blinking) {
+            Stop();
+            return;
+        }
         if (FStopped)
             QGuiApplication::styleHints()->setCursorFlashTime(FFlashTime);
         FStopped = false;
@@ -72,11 +78,16 @@ private:
         FTimeout->setObjectName("CaretBlinkTimeout");
         FTimeout->setSingleShot(true);
         FTimeout->setInterval(CaretBlinkTimeout);
-        connect(FTimeout, &QTimer::timeout, this, [this] {
-            FFlashTime = QGuiApplication::styleHints()->cursorFlashTime();
-            FStopped = true;
-            QGuiApplication::styleHints()->setCursorFlashTime(0);
-        });
+        connect(FTimeout, &QTimer::timeout, this, &TCaretBlink::Stop);
+    }
+
+    void Stop() {
+        FTimeout->stop();
+        if (FStopped)
+            return;
+        FFlashTime = QGuiApplication::styleHints()->cursorFlashTime();
+        FStopped = true;
+        QGuiApplication::styleHints()->setCursorFlashTime(0);
     }
 
     QTimer* FTimeout;
@@ -113,18 +124,18 @@ void TEdit::SetColor(TColor ground) {
 }
 
 void TEdit::focusInEvent(QFocusEvent* event) {
-    TCaretBlink::Instance().Resume();
     QLineEdit::focusInEvent(event);
     if (event->reason() != Qt::MouseFocusReason && event->reason() != Qt::PopupFocusReason)
         SelectWholeText();
+    TCaretBlink::Instance().AfterInput(!IsLong());
 }
 
 void TEdit::keyPressEvent(QKeyEvent* event) {
-    TCaretBlink::Instance().Resume();
     if (event->matches(QKeySequence::SelectAll))
         SelectWholeText();
     else
         QLineEdit::keyPressEvent(event);
+    TCaretBlink::Instance().AfterInput(!IsLong());
 }
 
 // As selectAll() does, without the layout of the whole line that selectAll() redoes.
@@ -239,12 +250,12 @@ int TEdit::PositionAt(qreal x) {
 }
 
 void TEdit::inputMethodEvent(QInputMethodEvent* event) {
-    TCaretBlink::Instance().Resume();
     QLineEdit::inputMethodEvent(event);
+    TCaretBlink::Instance().AfterInput(!IsLong());
 }
 
 void TEdit::mousePressEvent(QMouseEvent* event) {
-    TCaretBlink::Instance().Resume();
+    TCaretBlink::Instance().AfterInput(!IsLong());
     if (!IsLong() || event->button() == Qt::RightButton) {
         QLineEdit::mousePressEvent(event);
         return;

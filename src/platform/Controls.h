@@ -44,7 +44,8 @@ inline constexpr std::chrono::milliseconds CaretBlinkTimeout{10000};
 
 // A single-line box without a length limit. Focus gained other than by the mouse selects the whole
 // text, so typing replaces it. A text of thousands of characters is drawn, and met by the mouse,
-// only around the cursor: Qt would lay out the whole line for every paint, seconds for megabytes.
+// only around the cursor: Qt would lay out the whole line for every paint, seconds for megabytes;
+// its cursor does not blink, since each blink would measure the whole line again.
 class TEdit : public QLineEdit {
 public:
     TEdit(QWidget* parent, const QString& name, const QRect& bounds);

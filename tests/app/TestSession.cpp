@@ -248,6 +248,7 @@ struct TAction {
     bool Backwards = false;
 };
 
+// A button of the main window that runs a command, with its caption for the replay.
 struct TButtonCommand {
     const char* Name;
     const char* Caption;

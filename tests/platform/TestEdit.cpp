@@ -8,6 +8,7 @@
 
 namespace {
 
+// A bare form to hold the boxes under test.
 class TPlainForm : public TForm {
 public:
     TPlainForm()
@@ -190,6 +191,14 @@ private slots:
             QTest::keyClick(box, Qt::Key_Tab);
         QCOMPARE(FlashTime(), flashTime);
         QCOMPARE(QApplication::focusWidget(), input == Focus ? other : box);
+    }
+
+    void LongTextsCursorStaysOn() {
+        TEdit* box = NewBox(LongText, 10);
+        box->setFocus();
+        QCOMPARE(FlashTime(), 0);
+        QCoreApplication::processEvents(); // the repaint for the focus
+        QCOMPARE(PaintsWhileWaiting(box, 1000), 0);
     }
 
     void SelectAllSelectsTheWholeText() {

@@ -20,6 +20,8 @@ namespace {
 
 constexpr qsizetype HugeSize = 10'000'000;
 
+// A huge text in a box, the button that reads the box, and what the button gives once the text is
+// replaced by "1".
 struct THugeCase {
     const char* Title;
     const char* Box;
