@@ -68,11 +68,11 @@ def private_display():
                     process.wait()
 
 
-def launch(display, program, watch_options=()):
+def launch(display, program, watch_options=(), settle_ms=SETTLE_MS):
     """Starts the program once under the watcher with a fresh HOME; returns its figures."""
     with tempfile.TemporaryDirectory(prefix="bench-home-") as home:
         result = subprocess.run(
-            [WATCHER, "--settle", str(SETTLE_MS), *watch_options, program],
+            [WATCHER, "--settle", str(settle_ms), *watch_options, program],
             env=clean_environment(display, home), capture_output=True, text=True, timeout=120)
     # The program shares the watcher's output; the watcher's figures are the last line.
     lines = result.stdout.splitlines()
@@ -140,11 +140,12 @@ def startup(args):
 def idle(args):
     programs = resolve_programs(args)
     idle_ms = round(args.seconds * 1000)
+    after_ms = round(args.after * 1000)
     with private_display() as (display, description):
-        figures = {name: launch(display, program, ["--idle", str(idle_ms)])
+        figures = {name: launch(display, program, ["--idle", str(idle_ms)], after_ms)
                    for name, program in programs.items()}
     print(f"program: {shown(programs['program'])}\nfloor:   {shown(programs['floor'])}")
-    print(f"CPU time over {args.seconds:g} idle seconds from {SETTLE_MS} ms after mapping; "
+    print(f"CPU time over {args.seconds:g} idle seconds from {after_ms} ms after mapping; "
           f"{description}\n")
     print(f"{'':9}{'ticks':>7}{'ms by ticks':>13}{'ms on CPU':>11}{'wakeups':>9}")
     for name, run in figures.items():
@@ -171,6 +172,8 @@ def main():
     else:
         parser.add_argument("--seconds", type=positive(float), default=10,
                             help="length of the idle stretch (default 10)")
+        parser.add_argument("--after", type=positive(float), default=SETTLE_MS / 1000,
+                            help="seconds from mapping to the idle stretch (default 1)")
     parser.add_argument("program", nargs="?", help="default: build/src/app/sumarel, built first")
     parser.add_argument("floor", nargs="?", help="default: build-bench/floor/floor")
     args = parser.parse_args(sys.argv[2:])

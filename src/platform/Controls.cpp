@@ -8,11 +8,26 @@
 #include <QApplication>
 #include <QFocusEvent>
 #include <QImage>
+#include <QKeyEvent>
 #include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
 #include <QPixmap>
+#include <QPointer>
+#include <QStyleHints>
+#include <QStyleOptionFrame>
+#include <QTextLayout>
+#include <QTimer>
+#include <algorithm>
 #include <limits>
 
 namespace {
+
+// Longer texts are drawn by TEdit itself: Qt's paint of a line edit costs about a millisecond per
+// few thousand characters.
+constexpr qsizetype LongText = 4096;
+// QLineEdit's blank between the frame's contents and the text.
+constexpr int TextMargin = 2;
 
 void Place(QWidget& control, const QString& name, const QRect& bounds) {
     control.setObjectName(name);
@@ -32,6 +47,54 @@ void PlaceSized(QWidget& control, const QString& name, const QPoint& position) {
     control.move(position);
     control.adjustSize();
 }
+
+// Lets the cursor of the focused box blink at the desktop's rate for a while after the last input
+// in a box, then keeps it on, as desktops do: a program left alone stays asleep.
+class TCaretBlink : public QObject {
+public:
+    static TCaretBlink& Instance() {
+        static QPointer<TCaretBlink> instance;
+        if (!instance)
+            instance = new TCaretBlink(QCoreApplication::instance());
+        return *instance;
+    }
+
+    // After input in a box, the cursor blinks on for a while; the cursor of a box that draws it
+    // steadily stops blinking at once.
+    void AfterInput(bool blinking) {
+        if (!blinking) {
+            Stop();
+            return;
+        }
+        if (FStopped)
+            QGuiApplication::styleHints()->setCursorFlashTime(FFlashTime);
+        FStopped = false;
+        FTimeout->start();
+    }
+
+private:
+    explicit TCaretBlink(QObject* parent)
+        : QObject(parent)
+        , FTimeout(new QTimer(this)) {
+        FTimeout->setObjectName("CaretBlinkTimeout");
+        FTimeout->setSingleShot(true);
+        FTimeout->setInterval(CaretBlinkTimeout);
+        connect(FTimeout, &QTimer::timeout, this, &TCaretBlink::Stop);
+    }
+
+    void Stop() {
+        FTimeout->stop();
+        if (FStopped)
+            return;
+        FFlashTime = QGuiApplication::styleHints()->cursorFlashTime();
+        FStopped = true;
+        QGuiApplication::styleHints()->setCursorFlashTime(0);
+    }
+
+    QTimer* FTimeout;
+    int FFlashTime = 0; // the desktop's, while the blinking is stopped
+    bool FStopped = false;
+};
 
 } // namespace
 
@@ -64,7 +127,176 @@ void TEdit::SetColor(TColor ground) {
 void TEdit::focusInEvent(QFocusEvent* event) {
     QLineEdit::focusInEvent(event);
     if (event->reason() != Qt::MouseFocusReason && event->reason() != Qt::PopupFocusReason)
-        selectAll();
+        SelectWholeText();
+    TCaretBlink::Instance().AfterInput(!IsLong());
+}
+
+void TEdit::keyPressEvent(QKeyEvent* event) {
+    if (event->matches(QKeySequence::SelectAll))
+        SelectWholeText();
+    else
+        QLineEdit::keyPressEvent(event);
+    TCaretBlink::Instance().AfterInput(!IsLong());
+}
+
+// As selectAll() does, without the layout of the whole line that selectAll() redoes.
+void TEdit::SelectWholeText() {
+    setSelection(0, static_cast<int>(text().size()));
+}
+
+// The part of a long text that fills the box's line with the cursor in sight, laid out. It moves
+// only as far as the cursor needs, as QLineEdit scrolls its text.
+class TEdit::TShownPart {
+public:
+    TShownPart(TEdit& box, const QRect& line);
+
+    qsizetype Start;
+    qsizetype End;
+    QTextLayout Layout;
+    QPointF Origin; // the layout's top left in the box
+};
+
+TEdit::TShownPart::TShownPart(TEdit& box, const QRect& line) {
+    const QString text = box.text();
+    const QFontMetricsF metrics(box.font());
+    const auto advance = [&](qsizetype i) { return metrics.horizontalAdvance(text.at(i)); };
+    const qsizetype cursor = box.cursorPosition();
+    const qreal width = line.width() - 1;
+
+    // Scrolled right no further than the text before the cursor needs, then filled to the right;
+    // a text that ends short of the right edge scrolls back to fill the line.
+    Start = std::min(box.FShownStart, cursor);
+    qreal used = 0;
+    qsizetype first = cursor;
+    while (first > Start && used + advance(first - 1) <= width)
+        used += advance(--first);
+    Start = first;
+    End = cursor;
+    while (End < text.size() && used < width)
+        used += advance(End++);
+    while (Start > 0 && used < width)
+        used += advance(--Start);
+    if (Start > 0 && text.at(Start).isLowSurrogate())
+        --Start;
+    if (End < text.size() && text.at(End).isLowSurrogate())
+        ++End;
+    box.FShownStart = Start;
+
+    Layout.setText(text.mid(Start, End - Start));
+    Layout.setFont(box.font());
+    Layout.beginLayout();
+    const QTextLine shownLine = Layout.createLine();
+    Layout.endLayout();
+    Origin = {static_cast<qreal>(line.left()),
+              line.top() - (shownLine.ascent() - metrics.ascent())};
+}
+
+bool TEdit::IsLong() const {
+    return text().size() > LongText;
+}
+
+QRect TEdit::TextLine() const {
+    QStyleOptionFrame panel;
+    initStyleOption(&panel);
+    const QRect contents = style()
+                               ->subElementRect(QStyle::SE_LineEditContents, &panel, this)
+                               .marginsRemoved(textMargins());
+    const int height = fontMetrics().height();
+    return {contents.left() + TextMargin, contents.top() + (contents.height() - height + 1) / 2,
+            contents.width() - 2 * TextMargin, height};
+}
+
+void TEdit::paintEvent(QPaintEvent* event) {
+    if (!IsLong()) {
+        QLineEdit::paintEvent(event);
+        return;
+    }
+    QPainter painter(this);
+    QStyleOptionFrame panel;
+    initStyleOption(&panel);
+    style()->drawPrimitive(QStyle::PE_PanelLineEdit, &panel, &painter, this);
+
+    const QRect line = TextLine();
+    painter.setClipRect(line.adjusted(-TextMargin, 0, TextMargin, 0));
+    const TShownPart shown(*this, line);
+    QList<QTextLayout::FormatRange> selections;
+    const qsizetype selectedFrom = std::max<qsizetype>(selectionStart(), shown.Start);
+    const qsizetype selectedTo = std::min<qsizetype>(selectionEnd(), shown.End);
+    if (hasSelectedText() && selectedFrom < selectedTo) {
+        QTextLayout::FormatRange selected;
+        selected.start = static_cast<int>(selectedFrom - shown.Start);
+        selected.length = static_cast<int>(selectedTo - selectedFrom);
+        selected.format.setBackground(palette().highlight());
+        selected.format.setForeground(palette().highlightedText());
+        selections << selected;
+    }
+    painter.setPen(palette().text().color());
+    shown.Layout.draw(&painter, shown.Origin, selections);
+    if (hasFocus() && !isReadOnly())
+        shown.Layout.drawCursor(&painter, shown.Origin,
+                                static_cast<int>(cursorPosition() - shown.Start),
+                                style()->pixelMetric(QStyle::PM_TextCursorWidth, &panel, this));
+}
+
+// Past either end of the line, the position one character beyond what is shown, so that
+// dragging there scrolls.
+int TEdit::PositionAt(qreal x) {
+    const QRect line = TextLine();
+    const TShownPart shown(*this, line);
+    if (x < line.left())
+        return static_cast<int>(std::max<qsizetype>(shown.Start - 1, 0));
+    if (x > line.right())
+        return static_cast<int>(std::min(shown.End + 1, text().size()));
+    return static_cast<int>(shown.Start + shown.Layout.lineAt(0).xToCursor(x - shown.Origin.x()));
+}
+
+void TEdit::inputMethodEvent(QInputMethodEvent* event) {
+    QLineEdit::inputMethodEvent(event);
+    TCaretBlink::Instance().AfterInput(!IsLong());
+}
+
+void TEdit::mousePressEvent(QMouseEvent* event) {
+    TCaretBlink::Instance().AfterInput(!IsLong());
+    if (!IsLong() || event->button() == Qt::RightButton) {
+        QLineEdit::mousePressEvent(event);
+        return;
+    }
+    const int at = PositionAt(event->position().x());
+    if (event->modifiers().testFlag(Qt::ShiftModifier)) {
+        const int cursor = cursorPosition();
+        FAnchor = !hasSelectedText()           ? cursor
+                  : cursor == selectionStart() ? selectionEnd()
+                                               : selectionStart();
+        setSelection(FAnchor, at - FAnchor);
+    } else {
+        FAnchor = at;
+        setCursorPosition(at);
+    }
+}
+
+void TEdit::mouseMoveEvent(QMouseEvent* event) {
+    if (!IsLong() || !event->buttons().testFlag(Qt::LeftButton)) {
+        QLineEdit::mouseMoveEvent(event);
+        return;
+    }
+    setSelection(FAnchor, PositionAt(event->position().x()) - FAnchor);
+}
+
+// Selects the run of characters between blanks, as QLineEdit selects a word.
+void TEdit::mouseDoubleClickEvent(QMouseEvent* event) {
+    if (!IsLong() || event->button() != Qt::LeftButton) {
+        QLineEdit::mouseDoubleClickEvent(event);
+        return;
+    }
+    const QString all = text();
+    int from = PositionAt(event->position().x());
+    int to = from;
+    while (from > 0 && !all.at(from - 1).isSpace())
+        --from;
+    while (to < all.size() && !all.at(to).isSpace())
+        ++to;
+    FAnchor = from;
+    setSelection(from, to - from);
 }
 
 TCheckBox::TCheckBox(QWidget* parent, const QString& name, const QString& caption,

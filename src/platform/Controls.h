@@ -9,6 +9,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <chrono>
 #include <functional>
 #include <span>
 
@@ -38,8 +39,14 @@ public:
     TNotifyEvent OnClick;
 };
 
+// How long the cursor of a box blinks after the last input in a box; then it stays on, as it does
+// on desktops such as GNOME, and an idle program sleeps.
+inline constexpr std::chrono::milliseconds CaretBlinkTimeout{10000};
+
 // A single-line box without a length limit. Focus gained other than by the mouse selects the whole
-// text, so typing replaces it.
+// text, so typing replaces it. A text of thousands of characters is drawn, and met by the mouse,
+// only around the cursor: Qt would lay out the whole line for every paint, seconds for megabytes;
+// its cursor does not blink, since each blink would measure the whole line again.
 class TEdit : public QLineEdit {
 public:
     TEdit(QWidget* parent, const QString& name, const QRect& bounds);
@@ -48,6 +55,23 @@ public:
 
 protected:
     void focusInEvent(QFocusEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void inputMethodEvent(QInputMethodEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+
+private:
+    class TShownPart;
+
+    void SelectWholeText();
+    bool IsLong() const;
+    QRect TextLine() const;
+    int PositionAt(qreal x);
+
+    qsizetype FShownStart = 0; // of a long text, the first character shown
+    int FAnchor = 0;           // of a selection by the mouse in a long text
 };
 
 class TCheckBox : public QCheckBox {

@@ -14,20 +14,23 @@ Q_DECLARE_METATYPE(TThrow)
 
 namespace {
 
-const TFormDesign PlainDesign{
-    "Plain", "Plain", {100, 100, 300, 200}, {13, false, clWhite}, clWindowFrame};
+// Built on demand: the system colours are set while the platform's globals are initialised, after
+// this file's own globals may have been.
+TFormDesign PlainDesign() {
+    return {"Plain", "Plain", {100, 100, 300, 200}, {13, false, clWhite}, clWindowFrame};
+}
 
 class TPlainForm : public TForm {
 public:
     TPlainForm()
-        : TForm(PlainDesign) {}
+        : TForm(PlainDesign()) {}
 };
 
 // A form whose layout cannot be read.
 class TBrokenForm : public TForm {
 public:
     TBrokenForm()
-        : TForm(PlainDesign) {
+        : TForm(PlainDesign()) {
         throw EConvertError("broken layout");
     }
 };

@@ -49,9 +49,9 @@ std::optional<TCaughtDialog> CatchModal(const std::function<void()>& action,
         if (!modal || !modal->isVisible())
             return;
         poll.stop();
-        caught = Describe(*modal);
         if (whileOpen)
             whileOpen(*modal);
+        caught = Describe(*modal);
         modal->close();
     });
     poll.start();

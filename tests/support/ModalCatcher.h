@@ -21,6 +21,6 @@ struct TCaughtDialog {
 
 // Runs an action, a click say, and closes the first modal window it opens; returns what that
 // window showed, or nothing when the action opened none. whileOpen, when given, runs with the
-// window still open, just before the catcher closes it.
+// window still open, before the catcher looks at it and closes it.
 std::optional<TCaughtDialog> CatchModal(const std::function<void()>& action,
                                         const std::function<void(QWidget& modal)>& whileOpen = {});

@@ -1,0 +1,214 @@
+#include "Application.h"
+
+#include <QApplication>
+#include <QStyleHints>
+#include <QTest>
+#include <QTimer>
+#include <optional>
+
+namespace {
+
+// A bare form to hold the boxes under test.
+class TPlainForm : public TForm {
+public:
+    TPlainForm()
+        : TForm({"Plain", "Plain", {100, 100, 300, 200}, {13, false, clWhite}, clWindowFrame}) {}
+};
+
+TPlainForm* Form = nullptr;
+
+// Texts long enough for the box to draw them itself, and their short twins that Qt draws.
+const QString Opening = "12 345 6789 ";
+const QString LongText = Opening + QString(5000, u'8');
+const QString ShortText = Opening + QString(100, u'8');
+
+enum TMouse { Click, ShiftClick, DoubleClick, Drag };
+enum TInput { Key, MouseButton, Focus };
+
+QTimer* CaretBlinkTimer() {
+    return QCoreApplication::instance()->findChild<QTimer*>("CaretBlinkTimeout");
+}
+
+int FlashTime() {
+    return QGuiApplication::styleHints()->cursorFlashTime();
+}
+
+// How often a widget is painted while the program waits.
+int PaintsWhileWaiting(QWidget* widget, int milliseconds) {
+    struct TCounter : QObject {
+        int Paints = 0;
+        bool eventFilter(QObject*, QEvent* event) override {
+            Paints += event->type() == QEvent::Paint;
+            return false;
+        }
+    } counter;
+    widget->installEventFilter(&counter);
+    QTest::qWait(milliseconds);
+    widget->removeEventFilter(&counter);
+    return counter.Paints;
+}
+
+void Press(TEdit* box, TMouse mouse, int from, int to) {
+    switch (mouse) {
+    case Click:
+        QTest::mouseClick(box, Qt::LeftButton, {}, {from, box->height() / 2});
+        break;
+    case ShiftClick:
+        QTest::mouseClick(box, Qt::LeftButton, {}, {from, box->height() / 2});
+        QTest::mouseClick(box, Qt::LeftButton, Qt::ShiftModifier, {to, box->height() / 2});
+        break;
+    case DoubleClick:
+        QTest::mouseDClick(box, Qt::LeftButton, {}, {from, box->height() / 2});
+        break;
+    case Drag:
+        QTest::mousePress(box, Qt::LeftButton, {}, {from, box->height() / 2});
+        QTest::mouseMove(box, {to, box->height() / 2});
+        QTest::mouseRelease(box, Qt::LeftButton, {}, {to, box->height() / 2});
+        break;
+    }
+}
+
+} // namespace
+
+// The edit box: a text of any length is shown and edited around the cursor, the same way
+// whether Qt draws it or, for a long text, the box itself.
+class TestEdit : public QObject {
+    Q_OBJECT
+
+private:
+    std::optional<TApplication> FApplication;
+
+    TEdit* NewBox(const QString& text, int top) {
+        auto* box = new TEdit(Form->Client(), "Box", {10, top, 60, 24});
+        box->SetColor(clWindowFrame);
+        box->setText(text);
+        box->setCursorPosition(0);
+        box->show();
+        return box;
+    }
+
+private slots:
+    void init() {
+        FApplication.emplace();
+        Application->Initialize();
+        Application->CreateForm(Form);
+        Form->Show();
+        QVERIFY(QTest::qWaitForWindowExposed(Form));
+    }
+    void cleanup() {
+        if (QTimer* timer = CaretBlinkTimer())
+            timer->setInterval(CaretBlinkTimeout);
+        FApplication.reset();
+    }
+
+    void LongTextLooksLikeShortText() {
+        TEdit* shortBox = NewBox(ShortText, 10);
+        TEdit* longBox = NewBox(LongText, 40);
+        QCOMPARE(longBox->grab().toImage(), shortBox->grab().toImage());
+
+        // Focused in turn: the selection and the cursor look the same too.
+        QList<QImage> focused;
+        for (TEdit* box : {shortBox, longBox}) {
+            box->setFocus();
+            box->setSelection(3, 4);
+            focused << box->grab().toImage();
+        }
+        QCOMPARE(focused[1], focused[0]);
+    }
+
+    void LongTextShowsThePartAtTheCursor() {
+        TEdit* first = NewBox(LongText + "1234", 10);
+        TEdit* second = NewBox(LongText + "5678", 40);
+        QCOMPARE(first->grab().toImage(), second->grab().toImage());
+        for (TEdit* box : {first, second})
+            box->end(false);
+        QVERIFY(first->grab().toImage() != second->grab().toImage());
+        for (TEdit* box : {first, second})
+            box->home(false);
+        QCOMPARE(first->grab().toImage(), second->grab().toImage());
+    }
+
+    void MouseMeetsTheShownText_data() {
+        QTest::addColumn<TMouse>("mouse");
+        QTest::addColumn<int>("from");
+        QTest::addColumn<int>("to");
+        QTest::newRow("a click puts the cursor at the character clicked") << Click << 30 << 0;
+        QTest::newRow("a shift-click selects from the cursor") << ShiftClick << 12 << 40;
+        QTest::newRow("a double click selects the word") << DoubleClick << 30 << 0;
+        QTest::newRow("a drag selects what it passes") << Drag << 45 << 20;
+    }
+    void MouseMeetsTheShownText() {
+        QFETCH(TMouse, mouse);
+        QFETCH(int, from);
+        QFETCH(int, to);
+        TEdit* shortBox = NewBox(ShortText, 10);
+        TEdit* longBox = NewBox(LongText, 40);
+        // Each is read before the other takes the focus, which clears a selection.
+        QList<std::pair<int, QString>> results;
+        for (TEdit* box : {shortBox, longBox}) {
+            Press(box, mouse, from, to);
+            results.append({box->cursorPosition(), box->selectedText()});
+        }
+        QCOMPARE(results[1], results[0]);
+    }
+
+    void CursorBlinksUntilAPause() {
+        TEdit* box = NewBox("12", 10);
+        box->setFocus();
+        QVERIFY(box->hasFocus());
+        QTimer* timer = CaretBlinkTimer();
+        QVERIFY(timer && timer->isActive());
+        QCOMPARE(timer->intervalAsDuration(), CaretBlinkTimeout);
+        const int flashTime = FlashTime();
+        QVERIFY(flashTime >= 2);
+        QVERIFY(PaintsWhileWaiting(box, flashTime) > 0);
+
+        timer->setInterval(50); // a shorter pause, to spare the test ten seconds
+        QTRY_COMPARE(FlashTime(), 0);
+        QCOMPARE(PaintsWhileWaiting(box, flashTime), 0);
+    }
+
+    void InputInABoxResumesTheBlinking_data() {
+        QTest::addColumn<TInput>("input");
+        QTest::newRow("a key") << Key;
+        QTest::newRow("a mouse button") << MouseButton;
+        QTest::newRow("the focus coming back") << Focus;
+    }
+    void InputInABoxResumesTheBlinking() {
+        QFETCH(TInput, input);
+        TEdit* box = NewBox("12", 10);
+        TEdit* other = NewBox("34", 40);
+        box->setFocus();
+        const int flashTime = FlashTime();
+        CaretBlinkTimer()->setInterval(50);
+        QTRY_COMPARE(FlashTime(), 0);
+
+        if (input == Key)
+            QTest::keyClick(box, Qt::Key_Left);
+        else if (input == MouseButton)
+            QTest::mouseClick(box, Qt::LeftButton);
+        else
+            QTest::keyClick(box, Qt::Key_Tab);
+        QCOMPARE(FlashTime(), flashTime);
+        QCOMPARE(QApplication::focusWidget(), input == Focus ? other : box);
+    }
+
+    void LongTextsCursorStaysOn() {
+        TEdit* box = NewBox(LongText, 10);
+        box->setFocus();
+        QCOMPARE(FlashTime(), 0);
+        QCoreApplication::processEvents(); // the repaint for the focus
+        QCOMPARE(PaintsWhileWaiting(box, 1000), 0);
+    }
+
+    void SelectAllSelectsTheWholeText() {
+        TEdit* box = NewBox(LongText, 10);
+        box->setFocus();
+        QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+        QCOMPARE(box->selectedText(), LongText);
+        QCOMPARE(box->cursorPosition(), LongText.size());
+    }
+};
+
+QTEST_MAIN(TestEdit)
+#include "TestEdit.moc"
