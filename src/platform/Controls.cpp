@@ -128,7 +128,7 @@ void TEdit::focusInEvent(QFocusEvent* event) {
     QLineEdit::focusInEvent(event);
     if (event->reason() != Qt::MouseFocusReason && event->reason() != Qt::PopupFocusReason)
         SelectWholeText();
-    TCaretBlink::Instance().AfterInput(!IsLong());
+    NoteInput();
 }
 
 void TEdit::keyPressEvent(QKeyEvent* event) {
@@ -136,7 +136,7 @@ void TEdit::keyPressEvent(QKeyEvent* event) {
         SelectWholeText();
     else
         QLineEdit::keyPressEvent(event);
-    TCaretBlink::Instance().AfterInput(!IsLong());
+    NoteInput();
 }
 
 // As selectAll() does, without the layout of the whole line that selectAll() redoes.
@@ -189,6 +189,11 @@ TEdit::TShownPart::TShownPart(TEdit& box, const QRect& line) {
     Layout.endLayout();
     Origin = {static_cast<qreal>(line.left()),
               line.top() - (shownLine.ascent() - metrics.ascent())};
+}
+
+// A long text's cursor is drawn steadily; any other blinks again for a while.
+void TEdit::NoteInput() const {
+    TCaretBlink::Instance().AfterInput(!IsLong());
 }
 
 bool TEdit::IsLong() const {
@@ -252,11 +257,11 @@ int TEdit::PositionAt(qreal x) {
 
 void TEdit::inputMethodEvent(QInputMethodEvent* event) {
     QLineEdit::inputMethodEvent(event);
-    TCaretBlink::Instance().AfterInput(!IsLong());
+    NoteInput();
 }
 
 void TEdit::mousePressEvent(QMouseEvent* event) {
-    TCaretBlink::Instance().AfterInput(!IsLong());
+    NoteInput();
     if (!IsLong() || event->button() == Qt::RightButton) {
         QLineEdit::mousePressEvent(event);
         return;

@@ -66,6 +66,7 @@ private:
     class TShownPart;
 
     void SelectWholeText();
+    void NoteInput() const;
     bool IsLong() const;
     QRect TextLine() const;
     int PositionAt(qreal x);
