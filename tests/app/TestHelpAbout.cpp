@@ -1,6 +1,6 @@
-#include "Jpeg.h"
+#include "platform/qt/Jpeg.h"
 #include "ModalCatcher.h"
-#include "Picture.h"
+#include "platform/qt/Picture.h"
 #include "ProgramFixture.h"
 #include "Unit1.h"
 #include "Unit2.h"

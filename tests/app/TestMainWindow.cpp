@@ -231,19 +231,24 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QPalette::ColorRole>("role");
         QTest::addColumn<QColor>("colour");
-        QTest::newRow("the ground is clWindowFrame") << "M1" << QPalette::Window << clWindowFrame;
-        QTest::newRow("track boxes lie on the ground") << "S16" << QPalette::Base << clWindowFrame;
-        QTest::newRow("track boxes write white") << "M9" << QPalette::Text << clWhite;
+        QTest::newRow("the ground is clWindowFrame")
+            << "M1" << QPalette::Window << ToQColor(clWindowFrame);
+        QTest::newRow("track boxes lie on the ground")
+            << "S16" << QPalette::Base << ToQColor(clWindowFrame);
+        QTest::newRow("track boxes write white") << "M9" << QPalette::Text << ToQColor(clWhite);
         QTest::newRow("result boxes are clMenuHighlight")
-            << "CM" << QPalette::Base << clMenuHighlight;
-        QTest::newRow("result boxes write white") << "CS" << QPalette::Text << clWhite;
+            << "CM" << QPalette::Base << ToQColor(clMenuHighlight);
+        QTest::newRow("result boxes write white") << "CS" << QPalette::Text << ToQColor(clWhite);
         QTest::newRow("group captions are pale blue")
             << "GroupBox3" << QPalette::WindowText << PaleBlue;
-        QTest::newRow("track captions are white") << "CheckBox4" << QPalette::WindowText << clWhite;
+        QTest::newRow("track captions are white")
+            << "CheckBox4" << QPalette::WindowText << ToQColor(clWhite);
         QTest::newRow("format captions are white")
-            << "RadioButton2" << QPalette::WindowText << clWhite;
-        QTest::newRow("unit texts are white") << "StaticText1" << QPalette::WindowText << clWhite;
-        QTest::newRow("the notice is white") << "Label51" << QPalette::WindowText << clWhite;
+            << "RadioButton2" << QPalette::WindowText << ToQColor(clWhite);
+        QTest::newRow("unit texts are white")
+            << "StaticText1" << QPalette::WindowText << ToQColor(clWhite);
+        QTest::newRow("the notice is white")
+            << "Label51" << QPalette::WindowText << ToQColor(clWhite);
         QTest::newRow("buttons keep the system's text colour")
             << "Button1" << QPalette::ButtonText
             << QApplication::palette().color(QPalette::ButtonText);

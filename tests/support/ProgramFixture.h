@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Application.h"
+#include "platform/Application.h"
 
 // The program main's start-up without its message loop: the title, and Main, About and Help
 // created in that order.

@@ -1,8 +1,8 @@
-#include "Application.h"
+#include "platform/Application.h"
 
-#include "ClassicStyle.h"
-#include "ErrorBox.h"
 #include "Exception.h"
+#include "platform/qt/ClassicStyle.h"
+#include "platform/qt/ErrorBox.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -15,9 +15,6 @@
 
 #if __has_include(<cxxabi.h>)
 #include <cxxabi.h>
-#endif
-#ifdef Q_OS_WIN
-#include <windows.h>
 #endif
 
 TApplication* Application = nullptr;
@@ -53,12 +50,6 @@ void ShowStartupFailure(const QString& className, const QString& message, const 
 } // namespace
 
 int StartupShowCommand() {
-#ifdef Q_OS_WIN
-    STARTUPINFOW startup{};
-    GetStartupInfoW(&startup);
-    if (startup.dwFlags & STARTF_USESHOWWINDOW)
-        return startup.wShowWindow;
-#endif
     return SW_SHOWNORMAL;
 }
 
@@ -77,6 +68,8 @@ TApplication::~TApplication() {
 }
 
 void TApplication::Initialize() {
+    // Desktops find the installed desktop entry, and so the icon, by this name.
+    QGuiApplication::setDesktopFileName("io.github.sumarel.Sumarel");
     // Only closing the main form ends the program; the others merely hide.
     QApplication::setQuitOnLastWindowClosed(false);
     // The program's icon is its built-in MAINICON, when it has one; the forms have none of their
@@ -113,30 +106,11 @@ void TApplication::ShowException(const std::exception& error) {
     // Our own errors carry their whole message, a NUL taken from a box's text included.
     const auto* own = dynamic_cast<const Exception*>(&error);
     const std::string message = own ? own->Message() : std::string(error.what());
-    ShowErrorBox(Title, QString::fromStdString(AppendFullStop(message)));
+    ShowErrorBox(ToQString(Title), ToQString(AppendFullStop(message)));
 }
 
 TForm* TApplication::MainForm() const {
     return FForms.empty() ? nullptr : FForms.front().Form.get();
-}
-
-void CallHandler(const TNotifyEvent& handler, TObject* sender) noexcept {
-    if (!handler)
-        return;
-    try {
-        handler(sender);
-    } catch (const EAbort&) {
-    } catch (const std::exception& error) {
-        Application->ShowException(error);
-    } catch (...) {
-        Application->ShowException(std::runtime_error("Unknown error"));
-    }
-}
-
-std::string AppendFullStop(std::string message) {
-    if (!message.empty() && static_cast<unsigned char>(message.back()) > '.')
-        message += '.';
-    return message;
 }
 
 int RunProgram(char* argv[], const std::function<void()>& program) {

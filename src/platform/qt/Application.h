@@ -1,23 +1,10 @@
 #pragma once
 
-#include "Controls.h"
-#include "Forms.h"
-
-#include <QString>
 #include <exception>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
-
-// Start-up show commands that open the main form other than normally.
-inline constexpr int SW_SHOWNORMAL = 1;
-inline constexpr int SW_SHOWMAXIMIZED = 3;
-inline constexpr int SW_SHOWMINNOACTIVE = 7;
-
-// The show command the starting process asked for. Windows hands one over in the start-up
-// information; elsewhere there is no such channel and the answer is SW_SHOWNORMAL.
-int StartupShowCommand();
 
 // The program's application object: its title, the forms it owns (the first created is the main
 // form), the message loop and the error dialog. The Qt application underneath must exist first.
@@ -38,7 +25,7 @@ public:
 
     TForm* MainForm() const;
 
-    QString Title;
+    std::string Title;
     int ShowCommand = StartupShowCommand();
 
 private:
@@ -50,24 +37,8 @@ private:
     std::vector<TOwnedForm> FForms;
 };
 
-extern TApplication* Application;
-
 template <class TFormClass> void TApplication::CreateForm(TFormClass*& reference) {
     auto form = std::make_unique<TFormClass>();
     reference = form.get();
     FForms.push_back({std::move(form), [&reference] { reference = nullptr; }});
 }
-
-// The one place where the layer calls an event handler. Nothing the handler throws goes further:
-// EAbort and its descendants are dropped, any other exception goes to the error dialog.
-void CallHandler(const TNotifyEvent& handler, TObject* sender) noexcept;
-
-// The error dialog's text for a message: a full stop is appended when the message is not empty
-// and its last byte, compared unsigned, is greater than '.'.
-std::string AppendFullStop(std::string message);
-
-// Runs a program main with the Qt application and the application object around it, and returns
-// the process exit code: 0 after a normal end; 1 after an exception left the program main (a
-// failed start-up), which the "Application Error" box reports first. The command line is not
-// read.
-int RunProgram(char* argv[], const std::function<void()>& program);

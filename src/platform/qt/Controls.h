@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Graphics.h"
+#include "platform/qt/Graphics.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -11,7 +11,7 @@
 #include <QRadioButton>
 #include <chrono>
 #include <functional>
-#include <span>
+#include <string>
 
 class QAction;
 class QImage;
@@ -22,19 +22,24 @@ class TForm;
 // under their layout names (the object name). Layout, fonts and colours are the form's business.
 
 using TObject = QObject;
+using TWinControl = QWidget;
 // A click handler; Sender is the control that raised the click.
 using TNotifyEvent = std::function<void(TObject* Sender)>;
 
 // A bare frame with a caption in its top edge; controls drawn over it need not be its children.
 class TGroupBox : public QGroupBox {
 public:
-    TGroupBox(QWidget* parent, const QString& name, const QString& caption, const QRect& bounds);
+    TGroupBox(TWinControl* parent, const std::string& name, const std::string& caption,
+              const TRect& bounds);
 };
 
 // A push button; a click by mouse, Space or Enter calls OnClick.
 class TButton : public QPushButton {
 public:
-    TButton(QWidget* parent, const QString& name, const QString& caption, const QRect& bounds);
+    TButton(TWinControl* parent, const std::string& name, const std::string& caption,
+            const TRect& bounds);
+
+    std::string Caption() const;
 
     TNotifyEvent OnClick;
 };
@@ -49,9 +54,13 @@ inline constexpr std::chrono::milliseconds CaretBlinkTimeout{10000};
 // its cursor does not blink, since each blink would measure the whole line again.
 class TEdit : public QLineEdit {
 public:
-    TEdit(QWidget* parent, const QString& name, const QRect& bounds);
+    TEdit(TWinControl* parent, const std::string& name, const TRect& bounds);
 
+    std::string Text() const;
+    void SetText(const std::string& text);
     void SetColor(TColor ground);
+    // The name a screen reader gives the box.
+    void SetAccessibleName(const std::string& name);
 
 protected:
     void focusInEvent(QFocusEvent* event) override;
@@ -77,35 +86,34 @@ private:
 
 class TCheckBox : public QCheckBox {
 public:
-    TCheckBox(QWidget* parent, const QString& name, const QString& caption, const QRect& bounds);
+    TCheckBox(TWinControl* parent, const std::string& name, const std::string& caption,
+              const TRect& bounds);
+
+    bool Checked() const { return isChecked(); }
+    void SetChecked(bool checked) { setChecked(checked); }
 };
 
 // Radio buttons with one parent form one group; of a group only the selected button is a tab
 // stop, and the arrow keys move the selection.
 class TRadioButton : public QRadioButton {
 public:
-    TRadioButton(QWidget* parent, const QString& name, const QString& caption, const QRect& bounds);
+    TRadioButton(TWinControl* parent, const std::string& name, const std::string& caption,
+                 const TRect& bounds);
+
+    bool Checked() const { return isChecked(); }
+    void SetChecked(bool checked) { setChecked(checked); }
 };
 
 // A text sized to itself, left-aligned on its parent's ground.
 class TLabel : public QLabel {
 public:
-    TLabel(QWidget* parent, const QString& name, const QString& caption, const QPoint& position);
+    TLabel(TWinControl* parent, const std::string& name, const std::string& caption,
+           const TPoint& position);
 
 protected:
     // A label stays sized to its text when it gets another font.
     void changeEvent(QEvent* event) override;
 };
-
-// One row of a layout's table of labels.
-struct TLabelDesign {
-    const char* Name;
-    const char* Caption;
-    QPoint Position;
-    TFont Font;
-};
-
-void CreateLabels(QWidget* parent, std::span<const TLabelDesign> designs);
 
 // A text that a layout places as a window of its own; here it is the same as a label.
 class TStaticText : public TLabel {
@@ -116,24 +124,24 @@ public:
 // A picture shown at its natural size from the top left corner: neither stretched nor centred.
 class TImage : public QLabel {
 public:
-    TImage(QWidget* parent, const QString& name, const QRect& bounds);
+    TImage(TWinControl* parent, const std::string& name, const TRect& bounds);
 
     void SetPicture(const QImage& picture);
-    // Decodes a picture file or resource by its kind; raises Exception when it cannot.
-    void LoadFromFile(const QString& fileName);
+    // Decodes a picture built into the program by its kind; raises Exception when it cannot.
+    void LoadFromResource(const std::string& name);
 };
 
 // The menu bar of a form; it takes its place above the form's client area when created.
 class TMainMenu : public QMenuBar {
 public:
-    TMainMenu(TForm* form, const QString& name);
+    TMainMenu(TForm* form, const std::string& name);
 };
 
 // A menu on the menu bar, or a command in such a menu whose click calls OnClick.
 class TMenuItem : public QObject {
 public:
-    TMenuItem(TMainMenu* menuBar, const QString& name, const QString& caption);
-    TMenuItem(TMenuItem* menu, const QString& name, const QString& caption);
+    TMenuItem(TMainMenu* menuBar, const std::string& name, const std::string& caption);
+    TMenuItem(TMenuItem* menu, const std::string& name, const std::string& caption);
 
     void Click();
     QAction* Action() const { return FAction; }

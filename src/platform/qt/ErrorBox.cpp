@@ -1,4 +1,4 @@
-#include "ErrorBox.h"
+#include "platform/qt/ErrorBox.h"
 
 #include <QAbstractScrollArea>
 #include <QApplication>

@@ -1,9 +1,7 @@
 #pragma once
 
-#include "Graphics.h"
+#include "platform/qt/Graphics.h"
 
-#include <QRect>
-#include <QString>
 #include <QWidget>
 #include <span>
 
@@ -11,17 +9,6 @@ class QEventLoop;
 class QScrollArea;
 class QVBoxLayout;
 class TMainMenu;
-
-// Where a form opens and how it looks, as its layout gives it.
-struct TFormDesign {
-    QString Name;
-    QString Caption;
-    QRect Bounds; // on the screen, frame and title bar included
-    TFont Font;
-    TColor Color;
-};
-
-enum TModalResult { mrNone, mrOk, mrCancel };
 
 // A top-level window with a sizing frame, minimise and close boxes and no maximise box. Its
 // controls keep their designed places; a larger window shows more ground, a smaller one scrolls.
@@ -37,6 +24,7 @@ public:
     void Show();
     // Shows the form with every other window of the program disabled until it is closed.
     TModalResult ShowModal();
+    void Close() { close(); }
 
     void SetMenu(TMainMenu* menu);
     // Chains the tab stops in the given order; Tab from the last goes back to the first.

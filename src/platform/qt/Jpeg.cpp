@@ -1,93 +1,10 @@
-#include "Jpeg.h"
+#include "platform/qt/Jpeg.h"
 
 #include "Exception.h"
-#include "Picture.h"
-
-#include <csetjmp>
-#include <cstdio>
-#include <jpeglib.h>
-#include <string>
-#include <type_traits>
-
-// libjpeg reports a fatal error by calling error_exit, which must not return. Throwing from there
-// would unwind through libjpeg's C frames, which are not built for it, so error_exit longjmps
-// instead, and only as far as the nearest of the Guarded... functions below. Each of those calls
-// libjpeg after its setjmp; between that setjmp and the longjmp lie only its own frame, libjpeg's
-// and ErrorExit's, and none of them holds an object with a destructor. So the jump skips no
-// destructor, which is the condition the language sets for a setjmp/longjmp pair. DecodeJpeg,
-// which owns the decompressor and the image, learns of the failure from the return value and
-// throws from its own C++ frame.
+#include "platform/JpegDecoder.h"
+#include "platform/qt/Picture.h"
 
 namespace {
-
-struct TErrorManager {
-    jpeg_error_mgr Base; // first, so that libjpeg's pointer to it is a pointer to the whole
-    std::jmp_buf Jump;
-    char Message[JMSG_LENGTH_MAX];
-};
-static_assert(std::is_standard_layout_v<TErrorManager>);
-
-[[noreturn]] void ErrorExit(j_common_ptr info) {
-    auto* errors = reinterpret_cast<TErrorManager*>(info->err);
-    errors->Base.format_message(info, errors->Message);
-    std::longjmp(errors->Jump, 1);
-}
-
-// Warnings (level -1) mark damaged data, which libjpeg would otherwise paper over; they end the
-// decoding like errors do. Trace messages (levels above 0) are dropped.
-void EmitMessage(j_common_ptr info, int level) {
-    if (level < 0)
-        ErrorExit(info);
-}
-
-bool GuardedStart(jpeg_decompress_struct& info, TErrorManager& errors, QByteArrayView data) {
-    if (setjmp(errors.Jump) != 0)
-        return false;
-    jpeg_create_decompress(&info);
-    jpeg_mem_src(&info, reinterpret_cast<const unsigned char*>(data.data()),
-                 static_cast<unsigned long>(data.size()));
-    jpeg_read_header(&info, TRUE);
-    info.out_color_space = JCS_RGB;
-    jpeg_start_decompress(&info);
-    return true;
-}
-
-bool GuardedReadRows(jpeg_decompress_struct& info, TErrorManager& errors, uchar* bits,
-                     qsizetype bytesPerLine) {
-    if (setjmp(errors.Jump) != 0)
-        return false;
-    while (info.output_scanline < info.output_height) {
-        JSAMPROW row = bits + info.output_scanline * bytesPerLine;
-        jpeg_read_scanlines(&info, &row, 1);
-    }
-    jpeg_finish_decompress(&info);
-    return true;
-}
-
-// Frees whatever libjpeg allocated, also after a failure half-way; libjpeg allows destroying a
-// decompressor that was zeroed but never created.
-class TDecompressor {
-public:
-    TDecompressor() {
-        FInfo.err = jpeg_std_error(&FErrors.Base);
-        FErrors.Base.error_exit = ErrorExit;
-        FErrors.Base.emit_message = EmitMessage;
-    }
-    ~TDecompressor() { jpeg_destroy_decompress(&FInfo); }
-    TDecompressor(const TDecompressor&) = delete;
-    TDecompressor& operator=(const TDecompressor&) = delete;
-
-    jpeg_decompress_struct& Info() { return FInfo; }
-    TErrorManager& Errors() { return FErrors; }
-
-    [[noreturn]] void Fail() const {
-        throw Exception(std::string("Invalid JPEG picture: ") + FErrors.Message);
-    }
-
-private:
-    TErrorManager FErrors{};
-    jpeg_decompress_struct FInfo{};
-};
 
 [[maybe_unused]] const bool Registered = [] {
     TPicture::RegisterFileFormat(QStringLiteral("jpeg"), QStringLiteral("JPEG Image File"),
@@ -100,19 +17,17 @@ private:
 } // namespace
 
 QImage DecodeJpeg(QByteArrayView data) {
-    TDecompressor decompressor;
-    auto& info = decompressor.Info();
-    if (!GuardedStart(info, decompressor.Errors(), data))
-        decompressor.Fail();
-
-    QImage image(static_cast<int>(info.output_width), static_cast<int>(info.output_height),
-                 QImage::Format_RGB888);
-    if (image.isNull())
-        throw Exception(QStringLiteral("Not enough memory for a JPEG picture of %1 × %2 pixels")
-                            .arg(info.output_width)
-                            .arg(info.output_height)
-                            .toStdString());
-    if (!GuardedReadRows(info, decompressor.Errors(), image.bits(), image.bytesPerLine()))
-        decompressor.Fail();
+    QImage image;
+    const std::span bytes(reinterpret_cast<const unsigned char*>(data.data()),
+                          static_cast<std::size_t>(data.size()));
+    DecodeJpegRows(bytes, TPixelOrder::Rgb, [&image](int width, int height) {
+        image = QImage(width, height, QImage::Format_RGB888);
+        if (image.isNull())
+            throw Exception(QStringLiteral("Not enough memory for a JPEG picture of %1 × %2 pixels")
+                                .arg(width)
+                                .arg(height)
+                                .toStdString());
+        return TPixelRows{image.bits(), image.bytesPerLine()};
+    });
     return image;
 }

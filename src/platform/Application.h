@@ -1,0 +1,41 @@
+#pragma once
+
+#include "platform/Controls.h"
+#include "platform/Forms.h"
+
+#include <functional>
+#include <string>
+
+// Start-up show commands that open the main form other than normally.
+inline constexpr int SW_SHOWNORMAL = 1;
+inline constexpr int SW_SHOWMAXIMIZED = 3;
+inline constexpr int SW_SHOWMINNOACTIVE = 7;
+
+// The show command the starting process asked for. Windows hands one over in the start-up
+// information; elsewhere there is no such channel and the answer is SW_SHOWNORMAL.
+int StartupShowCommand();
+
+// The one place where the layer calls an event handler. Nothing the handler throws goes further:
+// EAbort and its descendants are dropped, any other exception goes to the error dialog.
+void CallHandler(const TNotifyEvent& handler, TObject* sender) noexcept;
+
+// The error dialog's text for a message: a full stop is appended when the message is not empty
+// and its last byte, compared unsigned, is greater than '.'.
+std::string AppendFullStop(std::string message);
+
+// Runs a program main with the toolkit and the application object around it, and returns the
+// process exit code: 0 after a normal end; 1 after an exception left the program main (a failed
+// start-up), which the "Application Error" box reports first. The command line is not read.
+int RunProgram(char* argv[], const std::function<void()>& program);
+
+// The program's application object: its title, the forms it owns (the first created is the main
+// form), the message loop and the error dialog. Each backend's TApplication has these public
+// members: Initialize(), CreateForm(), Run(), Terminate(), ShowException(), MainForm(), Title
+// and ShowCommand.
+#ifdef _WIN32
+#include "platform/win32/Application.h"
+#else
+#include "platform/qt/Application.h"
+#endif
+
+extern TApplication* Application;
