@@ -3,13 +3,17 @@
 #include "platform/Controls.h"
 #include "platform/Forms.h"
 
+#include <exception>
 #include <functional>
 #include <string>
 
-// Start-up show commands that open the main form other than normally.
+// Start-up show commands that open the main form other than normally; Windows' own header
+// defines them with the same values.
+#ifndef SW_SHOWNORMAL
 inline constexpr int SW_SHOWNORMAL = 1;
 inline constexpr int SW_SHOWMAXIMIZED = 3;
 inline constexpr int SW_SHOWMINNOACTIVE = 7;
+#endif
 
 // The show command the starting process asked for. Windows hands one over in the start-up
 // information; elsewhere there is no such channel and the answer is SW_SHOWNORMAL.
@@ -22,6 +26,10 @@ void CallHandler(const TNotifyEvent& handler, TObject* sender) noexcept;
 // The error dialog's text for a message: a full stop is appended when the message is not empty
 // and its last byte, compared unsigned, is greater than '.'.
 std::string AppendFullStop(std::string message);
+
+// The "Application Error" box's text for an exception that left the program main, or for one
+// that was no std::exception (nullptr); module is the program file's name.
+std::string StartupFailureText(const std::exception* error, const std::string& module);
 
 // Runs a program main with the toolkit and the application object around it, and returns the
 // process exit code: 0 after a normal end; 1 after an exception left the program main (a failed

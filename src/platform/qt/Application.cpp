@@ -8,43 +8,15 @@
 #include <QFileInfo>
 #include <QIcon>
 #include <QPixmap>
-#include <cstdlib>
 #include <optional>
-#include <stdexcept>
-#include <typeinfo>
-
-#if __has_include(<cxxabi.h>)
-#include <cxxabi.h>
-#endif
 
 TApplication* Application = nullptr;
 
 namespace {
 
-QString ClassName(const std::exception& error) {
-    const char* name = typeid(error).name();
-#if __has_include(<cxxabi.h>)
-    int status = 0;
-    const std::unique_ptr<char, decltype(&std::free)> readable(
-        abi::__cxa_demangle(name, nullptr, nullptr, &status), &std::free);
-    if (status == 0)
-        return QString::fromUtf8(readable.get());
-#endif
-    return QString::fromUtf8(name);
-}
-
-// The code address of the fault is not known to portable C++; the box shows where the exception
-// object lies, which tells one failure from another just as well.
-QString Address(const void* address) {
-    return QString::number(reinterpret_cast<quintptr>(address), 16)
-        .toUpper()
-        .rightJustified(2 * sizeof(void*), u'0');
-}
-
-void ShowStartupFailure(const QString& className, const QString& message, const void* address) {
+void ShowStartupFailure(const std::exception* error) {
     const QString module = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
-    ShowErrorBox("Application Error", QString("Exception %1 in module %2 at %3.\n%4")
-                                          .arg(className, module, Address(address), message));
+    ShowErrorBox("Application Error", ToQString(StartupFailureText(error, module.toStdString())));
 }
 
 } // namespace
@@ -124,9 +96,9 @@ int RunProgram(char* argv[], const std::function<void()>& program) {
         program();
         return 0;
     } catch (const std::exception& error) {
-        ShowStartupFailure(ClassName(error), QString::fromStdString(error.what()), &error);
+        ShowStartupFailure(&error);
     } catch (...) {
-        ShowStartupFailure("unknown", {}, nullptr);
+        ShowStartupFailure(nullptr);
     }
     return 1;
 }
