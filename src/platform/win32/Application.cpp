@@ -114,6 +114,9 @@ void TApplication::Run() {
     }
     while (HandleMessage()) {
     }
+    // The outermost loop takes the quit message that ended it.
+    MSG quit;
+    PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE);
 }
 
 void TApplication::Terminate() {
