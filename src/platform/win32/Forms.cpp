@@ -157,6 +157,9 @@ LRESULT TForm::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             if (!FFocus || !IsWindow(FFocus))
                 FFocus = GetNextDlgTabItem(Handle(), nullptr, FALSE);
             SetFocus(FFocus ? FFocus : Handle());
+            // A box that gets the focus so selects its text, as Tab does.
+            if (FFocus && (SendMessageW(FFocus, WM_GETDLGCODE, 0, 0) & DLGC_HASSETSEL))
+                SendMessageW(FFocus, EM_SETSEL, 0, -1);
         }
         return 0;
     case WM_SYSCOMMAND:
