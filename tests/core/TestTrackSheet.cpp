@@ -316,19 +316,22 @@ TEST_CASE("The total at the edges of the range") {
     }
 }
 
-// The track boxes hold texts the carry must neither read nor keep.
+// The track boxes hold texts the carry must neither read nor keep. A second click, as by a
+// double click, changes nothing more: it finds zeros, or the same bad box.
 TEST_CASE("Continue adding carries the total into track 1") {
     struct TRow {
         const char* Rule;
         TTexts Results;
-        TTexts Track1; // what M1 and S1 receive
+        TTexts Track1; // what M1 and S1 receive; none: nothing changes
         std::string Message = {};
     };
     const TRow rows[] = {
         {"hours fold into minutes", {"CH=1", "CM=23", "CS=45"}, {"M1=83", "S1=45"}},
         {"an mm:ss total carries as it is", {"CH=0", "CM=83", "CS=45"}, {"M1=83", "S1=45"}},
         {"an ss total carries as seconds", {"CH=0", "CM=0", "CS=5025"}, {"M1=0", "S1=5025"}},
-        {"a zero total carries zero", {"CH=0", "CM=0", "CS=0"}, {"M1=0", "S1=0"}},
+        {"a zero total carries nothing", {"CH=0", "CM=0", "CS=0"}, {}},
+        {"a zero duration of non-zero parts carries nothing", {"CH=1", "CM=-60", "CS=0"}, {}},
+        {"zero minutes with seconds carry", {"CH=0", "CM=0", "CS=-5"}, {"M1=0", "S1=-5"}},
         {"hand-typed hours carry", {"CH=2", "CM=0", "CS=0"}, {"M1=120", "S1=0"}},
         {"negative hours follow the same formula", {"CH=-1", "CM=30", "CS=0"}, {"M1=-30", "S1=0"}},
         {"values are rewritten in decimal", {"CH=0", "CM=$1A", "CS=007"}, {"M1=26", "S1=7"}},
@@ -347,6 +350,7 @@ TEST_CASE("Continue adding carries the total into track 1") {
          {},
          OutOfRange},
         {"a bad seconds box is named", {"CH=1", "CM=2", "CS=abc"}, {}, NotValid("abc")},
+        {"a bad box is named even beside zeros", {"CH=0", "CM=x", "CS=0"}, {}, NotValid("x")},
         {"hours are converted before minutes", {"CH=h", "CM=m", "CS=0"}, {}, NotValid("h")},
         {"a bad box is reported before a carry out of range",
          {"CH=35791394", "CM=8", "CS=s"},
@@ -358,12 +362,15 @@ TEST_CASE("Continue adding carries the total into track 1") {
         TSheet sheet = TSheet::WithTracks(Repeat("junk:junk", 16));
         sheet.Set(row.Results);
         TSheet expected = sheet;
-        if (row.Message.empty()) {
+        if (row.Message.empty() && !row.Track1.empty()) {
             expected = TSheet();
             expected.Set(row.Track1);
         }
-        CHECK(sheet.Click(TCommand::Carry) == row.Message);
-        CHECK(sheet.Texts() == expected.Texts());
+        for (int click = 1; click <= 2; ++click) {
+            CAPTURE(click);
+            CHECK(sheet.Click(TCommand::Carry) == row.Message);
+            CHECK(sheet.Texts() == expected.Texts());
+        }
     }
 }
 
@@ -414,6 +421,7 @@ TEST_CASE("The order in which commands write the boxes") {
     for (const TRow& row : rows) {
         INFO(row.Rule);
         TSheet sheet;
+        sheet.Set({"CH=1"}); // a duration to carry
         TTexts written;
         for (const TBoxWrite& write : sheet.Run(row.Command))
             written.push_back(TSheet::BoxName(write.Box));
