@@ -212,7 +212,7 @@ template <> struct doctest::StringMaker<TTexts> {
 
 TEST_CASE("The total in every format") {
     struct TRow {
-        const char* Rule;
+        std::string Rule;
         std::string Tracks;
         std::string HhMmSs, MmSs, Ss;
     };
@@ -246,7 +246,7 @@ TEST_CASE("The total in every format") {
 
 TEST_CASE("The total reports the first bad box and writes nothing") {
     struct TRow {
-        const char* Rule;
+        std::string Rule;
         TTexts Boxes;
         std::string BadText;
     };
@@ -275,7 +275,7 @@ TEST_CASE("The total reports the first bad box and writes nothing") {
 // Sums are exact; a result that does not fit its box raises before anything is written.
 TEST_CASE("The total at the edges of the range") {
     struct TRow {
-        const char* Rule;
+        std::string Rule;
         std::string Tracks;
         TTotalFormat Format;
         std::string Shown; // empty when the total is out of range
@@ -320,7 +320,7 @@ TEST_CASE("The total at the edges of the range") {
 // double click, changes nothing more: it finds zeros, or the same bad box.
 TEST_CASE("Continue adding carries the total into track 1") {
     struct TRow {
-        const char* Rule;
+        std::string Rule;
         TTexts Results;
         TTexts Track1; // what M1 and S1 receive; none: nothing changes
         std::string Message = {};
@@ -377,7 +377,11 @@ TEST_CASE("Continue adding carries the total into track 1") {
 // Total, continue adding and total again show the same duration whatever the two formats,
 // and the same texts when both are the same.
 TEST_CASE("Continue adding keeps the duration through a second total") {
-    const std::pair<const char*, const char*> rows[] = {
+    struct TRow {
+        std::string Rule;
+        const char* Tracks;
+    };
+    const TRow rows[] = {
         {"one track over an hour", "83:45"},
         {"several tracks with carried seconds", "3:45 4:30 59:59 0:75"},
         {"excluded tracks stay out", "1:0 ~7:7 2:30"},
@@ -385,13 +389,13 @@ TEST_CASE("Continue adding keeps the duration through a second total") {
         {"mixed signs", "-5:0 10:-75 0:30"},
         {"the largest duration every format shows", "35791394:7"},
     };
-    for (const auto& [rule, tracks] : rows) {
-        INFO(rule);
+    for (const TRow& row : rows) {
+        INFO(row.Rule);
         for (const TTotalFormat first : Formats) {
             for (const TTotalFormat second : Formats) {
                 CAPTURE(first);
                 CAPTURE(second);
-                TSheet sheet = TSheet::WithTracks(tracks);
+                TSheet sheet = TSheet::WithTracks(row.Tracks);
                 CHECK(sheet.Click(TCommand::Total, first) == "");
                 const std::int64_t duration = sheet.Duration();
                 const std::string shown = sheet.Shown();
@@ -407,7 +411,7 @@ TEST_CASE("Continue adding keeps the duration through a second total") {
 
 TEST_CASE("The order in which commands write the boxes") {
     struct TRow {
-        const char* Rule;
+        std::string Rule;
         TCommand Command;
         std::string Boxes;
     };
@@ -431,7 +435,7 @@ TEST_CASE("The order in which commands write the boxes") {
 
 TEST_CASE("The sheet commands") {
     struct TRow {
-        const char* Rule;
+        std::string Rule;
         std::string Tracks;
         TCommand Command;
         std::string Included;  // "+" or "-" per track afterwards
