@@ -120,7 +120,8 @@ int RowTop(int track) {
 int ColumnShift(int track) {
     return track > 8 ? RightColumnShift : 0;
 }
-// The unit texts keep the numbers they were first given, which follow no single rule.
+// The unit texts' numbers follow no single rule across the rows; they are part of the window's
+// names, which the tests and anything else that finds a control by name rely on.
 int MinTextNumber(int track) {
     return track == 1 ? 1 : track <= 8 ? track + 2 : track + 8;
 }
