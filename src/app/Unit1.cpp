@@ -141,7 +141,7 @@ TEdit* NewBox(QWidget* parent, const QString& name, const QString& accessibleNam
 } // namespace
 
 TMain::TMain()
-    : TForm({"Main", "Sumarel v0.7", {192, 124, 649, 576}, WindowFont, clWindowFrame}) {
+    : TForm({"Main", CaptionText, {192, 124, 649, 576}, WindowFont, clWindowFrame}) {
     QWidget* client = Client();
 
     for (const TGroupBoxDesign& design : GroupBoxes) {
