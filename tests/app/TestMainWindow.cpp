@@ -156,8 +156,8 @@ private slots:
 
         auto row = [](const char* rule, const QString& name, const QString& parent,
                       const QRect& bounds, int height, bool bold) {
-            QTest::addRow("%s: %s", rule, qPrintable(name))
-                << name << parent << bounds << height << bold;
+            AddRow(qPrintable(QString("%1: %2").arg(rule, name)), name, parent, bounds, height,
+                   bold);
         };
         row("group boxes span the sheet", "GroupBox2", "", {16, 8, 601, 49}, 13, true);
         row("group boxes span the sheet", "GroupBox3", "", {16, 64, 601, 289}, 13, true);
