@@ -281,6 +281,9 @@ private slots:
                TBoxTexts{{"CH", "1"}, {"CM", "23"}, {"CS", "45"}, {"M5", "7"}, {"S9", "8"}},
                QList<int>{1}, "", "Button2", TBoxTexts{{"*", "0"}, {"M1", "83"}, {"S1", "45"}},
                "0111111111111111");
+        AddRow("continuing with no duration in the results keeps every box",
+               TBoxTexts{{"M1", "83"}, {"S1", "45"}, {"M5", "7"}, {"CM", "-0"}}, QList<int>{}, "",
+               "Button2", TBoxTexts{}, all);
         AddRow("marking all ticks every track and keeps every text",
                TBoxTexts{{"M3", "5"}, {"CH", "9"}}, QList<int>{2, 7, 16}, "", "ChckAll",
                TBoxTexts{}, all);

@@ -124,6 +124,8 @@ TOutcome ModelCarry(const TModelSheet& sheet) {
     if (minutes < Int32Min || minutes > Int32Max)
         return RangeMessage;
     QMap<QString, QString> writes;
+    if (minutes == 0 && values[2] == 0)
+        return writes;
     for (const QString& name : BoxNames())
         writes[name] = "0";
     writes["M1"] = QString::number(minutes);
