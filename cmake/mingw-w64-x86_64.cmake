@@ -16,8 +16,8 @@ set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++")
 
 # Libraries for Windows come from the cross compiler's own tree and from the libraries that
 # scripts/setup-windows cross-builds, never from the host's.
-set(SUMAREL_WINDOWS_DEPS ${CMAKE_CURRENT_LIST_DIR}/../build-windows-deps
-    CACHE PATH "Prefix of the libraries cross-built for Windows")
+get_filename_component(deps ${CMAKE_CURRENT_LIST_DIR}/../build-windows-deps ABSOLUTE)
+set(SUMAREL_WINDOWS_DEPS ${deps} CACHE PATH "Prefix of the libraries cross-built for Windows")
 set(CMAKE_FIND_ROOT_PATH /usr/${SUMAREL_MINGW_TARGET} ${SUMAREL_WINDOWS_DEPS})
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)

@@ -13,7 +13,7 @@ namespace {
 using namespace std::string_literals;
 
 struct TParsed {
-    const char* Rule;
+    std::string Rule;
     std::string Text;
     std::int32_t Value;
 };
@@ -49,7 +49,7 @@ const TParsed Accepted[] = {
 };
 
 struct TRejected {
-    const char* Rule;
+    std::string Rule;
     std::string Text;
 };
 
@@ -106,28 +106,28 @@ const TParsed Formatted[] = {
 } // namespace
 
 TEST_CASE("ParseFieldText accepts") {
-    for (const auto& [rule, text, value] : Accepted) {
-        INFO(rule);
-        CHECK(ParseFieldText(text) == value);
+    for (const TParsed& row : Accepted) {
+        INFO(row.Rule);
+        CHECK(ParseFieldText(row.Text) == row.Value);
     }
 }
 
 TEST_CASE("ParseFieldText rejects with a message quoting the whole text") {
-    for (const auto& [rule, text] : Rejected) {
-        INFO(rule);
+    for (const TRejected& row : Rejected) {
+        INFO(row.Rule);
         try {
-            ParseFieldText(text);
+            ParseFieldText(row.Text);
             FAIL_CHECK("the text was accepted");
         } catch (const EConvertError& error) {
-            CHECK(error.Message() == "'" + text + "' is not a valid integer value");
+            CHECK(error.Message() == "'" + row.Text + "' is not a valid integer value");
         }
     }
 }
 
 TEST_CASE("FormatFieldValue writes plain decimal that reads back") {
-    for (const auto& [rule, text, value] : Formatted) {
-        INFO(rule);
-        CHECK(FormatFieldValue(value) == text);
-        CHECK(ParseFieldText(text) == value);
+    for (const TParsed& row : Formatted) {
+        INFO(row.Rule);
+        CHECK(FormatFieldValue(row.Value) == row.Text);
+        CHECK(ParseFieldText(row.Text) == row.Value);
     }
 }

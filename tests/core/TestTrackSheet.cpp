@@ -212,7 +212,7 @@ template <> struct doctest::StringMaker<TTexts> {
 
 TEST_CASE("The total in every format") {
     struct TRow {
-        const char* Rule;
+        std::string Rule;
         std::string Tracks;
         std::string HhMmSs, MmSs, Ss;
     };
@@ -246,7 +246,7 @@ TEST_CASE("The total in every format") {
 
 TEST_CASE("The total reports the first bad box and writes nothing") {
     struct TRow {
-        const char* Rule;
+        std::string Rule;
         TTexts Boxes;
         std::string BadText;
     };
@@ -275,7 +275,7 @@ TEST_CASE("The total reports the first bad box and writes nothing") {
 // Sums are exact; a result that does not fit its box raises before anything is written.
 TEST_CASE("The total at the edges of the range") {
     struct TRow {
-        const char* Rule;
+        std::string Rule;
         std::string Tracks;
         TTotalFormat Format;
         std::string Shown; // empty when the total is out of range
@@ -316,19 +316,22 @@ TEST_CASE("The total at the edges of the range") {
     }
 }
 
-// The track boxes hold texts the carry must neither read nor keep.
+// The track boxes hold texts the carry must neither read nor keep. A second click, as by a
+// double click, changes nothing more: it finds zeros, or the same bad box.
 TEST_CASE("Continue adding carries the total into track 1") {
     struct TRow {
-        const char* Rule;
+        std::string Rule;
         TTexts Results;
-        TTexts Track1; // what M1 and S1 receive
+        TTexts Track1; // what M1 and S1 receive; none: nothing changes
         std::string Message = {};
     };
     const TRow rows[] = {
         {"hours fold into minutes", {"CH=1", "CM=23", "CS=45"}, {"M1=83", "S1=45"}},
         {"an mm:ss total carries as it is", {"CH=0", "CM=83", "CS=45"}, {"M1=83", "S1=45"}},
         {"an ss total carries as seconds", {"CH=0", "CM=0", "CS=5025"}, {"M1=0", "S1=5025"}},
-        {"a zero total carries zero", {"CH=0", "CM=0", "CS=0"}, {"M1=0", "S1=0"}},
+        {"a zero total carries nothing", {"CH=0", "CM=0", "CS=0"}, {}},
+        {"a zero duration of non-zero parts carries nothing", {"CH=1", "CM=-60", "CS=0"}, {}},
+        {"zero minutes with seconds carry", {"CH=0", "CM=0", "CS=-5"}, {"M1=0", "S1=-5"}},
         {"hand-typed hours carry", {"CH=2", "CM=0", "CS=0"}, {"M1=120", "S1=0"}},
         {"negative hours follow the same formula", {"CH=-1", "CM=30", "CS=0"}, {"M1=-30", "S1=0"}},
         {"values are rewritten in decimal", {"CH=0", "CM=$1A", "CS=007"}, {"M1=26", "S1=7"}},
@@ -347,6 +350,7 @@ TEST_CASE("Continue adding carries the total into track 1") {
          {},
          OutOfRange},
         {"a bad seconds box is named", {"CH=1", "CM=2", "CS=abc"}, {}, NotValid("abc")},
+        {"a bad box is named even beside zeros", {"CH=0", "CM=x", "CS=0"}, {}, NotValid("x")},
         {"hours are converted before minutes", {"CH=h", "CM=m", "CS=0"}, {}, NotValid("h")},
         {"a bad box is reported before a carry out of range",
          {"CH=35791394", "CM=8", "CS=s"},
@@ -358,19 +362,26 @@ TEST_CASE("Continue adding carries the total into track 1") {
         TSheet sheet = TSheet::WithTracks(Repeat("junk:junk", 16));
         sheet.Set(row.Results);
         TSheet expected = sheet;
-        if (row.Message.empty()) {
+        if (row.Message.empty() && !row.Track1.empty()) {
             expected = TSheet();
             expected.Set(row.Track1);
         }
-        CHECK(sheet.Click(TCommand::Carry) == row.Message);
-        CHECK(sheet.Texts() == expected.Texts());
+        for (int click = 1; click <= 2; ++click) {
+            CAPTURE(click);
+            CHECK(sheet.Click(TCommand::Carry) == row.Message);
+            CHECK(sheet.Texts() == expected.Texts());
+        }
     }
 }
 
 // Total, continue adding and total again show the same duration whatever the two formats,
 // and the same texts when both are the same.
 TEST_CASE("Continue adding keeps the duration through a second total") {
-    const std::pair<const char*, const char*> rows[] = {
+    struct TRow {
+        std::string Rule;
+        const char* Tracks;
+    };
+    const TRow rows[] = {
         {"one track over an hour", "83:45"},
         {"several tracks with carried seconds", "3:45 4:30 59:59 0:75"},
         {"excluded tracks stay out", "1:0 ~7:7 2:30"},
@@ -378,13 +389,13 @@ TEST_CASE("Continue adding keeps the duration through a second total") {
         {"mixed signs", "-5:0 10:-75 0:30"},
         {"the largest duration every format shows", "35791394:7"},
     };
-    for (const auto& [rule, tracks] : rows) {
-        INFO(rule);
+    for (const TRow& row : rows) {
+        INFO(row.Rule);
         for (const TTotalFormat first : Formats) {
             for (const TTotalFormat second : Formats) {
                 CAPTURE(first);
                 CAPTURE(second);
-                TSheet sheet = TSheet::WithTracks(tracks);
+                TSheet sheet = TSheet::WithTracks(row.Tracks);
                 CHECK(sheet.Click(TCommand::Total, first) == "");
                 const std::int64_t duration = sheet.Duration();
                 const std::string shown = sheet.Shown();
@@ -400,7 +411,7 @@ TEST_CASE("Continue adding keeps the duration through a second total") {
 
 TEST_CASE("The order in which commands write the boxes") {
     struct TRow {
-        const char* Rule;
+        std::string Rule;
         TCommand Command;
         std::string Boxes;
     };
@@ -414,6 +425,7 @@ TEST_CASE("The order in which commands write the boxes") {
     for (const TRow& row : rows) {
         INFO(row.Rule);
         TSheet sheet;
+        sheet.Set({"CH=1"}); // a duration to carry
         TTexts written;
         for (const TBoxWrite& write : sheet.Run(row.Command))
             written.push_back(TSheet::BoxName(write.Box));
@@ -423,7 +435,7 @@ TEST_CASE("The order in which commands write the boxes") {
 
 TEST_CASE("The sheet commands") {
     struct TRow {
-        const char* Rule;
+        std::string Rule;
         std::string Tracks;
         TCommand Command;
         std::string Included;  // "+" or "-" per track afterwards
