@@ -114,11 +114,12 @@ void ShowOwnedByMainWindow(QWidget& window, QWidget* main, const std::function<v
     WriteTransientFor(window, *main);
 }
 
-void UndoMaximize(QWidget& window, bool allowed) {
-    if (allowed || !window.windowState().testFlag(Qt::WindowMaximized))
+void UndoStates(QWidget& window, Qt::WindowStates refused) {
+    if (!(window.windowState() & refused))
         return;
     // Not while the window system is still telling the change.
-    QTimer::singleShot(0, &window, [&window] {
-        window.setWindowState(window.windowState() & ~Qt::WindowMaximized);
+    QTimer::singleShot(0, &window, [&window, refused] {
+        window.setWindowState(window.windowState() & ~refused);
+        window.activateWindow();
     });
 }

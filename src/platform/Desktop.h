@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QRect>
+#include <Qt>
 #include <functional>
 
 class QWidget;
@@ -23,7 +24,7 @@ void KeepOnScreen(QWidget& window, const QSize& frameExtra);
 // program has one taskbar entry. Without a main window on the screen it only shows it.
 void ShowOwnedByMainWindow(QWidget& window, QWidget* main, const std::function<void()>& show);
 
-// A window whose maximise box the window manager shows against the window's request: called on
-// each change of its state, undoes a maximise at once unless allowed, and the window returns to
-// its size and place.
-void UndoMaximize(QWidget& window, bool allowed);
+// For a window whose maximise or minimise box the window manager shows against the window's
+// request: called on each change of its state, undoes the refused states at once, and the window
+// returns to its size and place.
+void UndoStates(QWidget& window, Qt::WindowStates refused);

@@ -301,7 +301,8 @@ void TErrorBox::setVisible(bool visible) {
 void TErrorBox::changeEvent(QEvent* event) {
     QDialog::changeEvent(event);
     if (event->type() == QEvent::WindowStateChange)
-        UndoMaximize(*this, false);
+        // A minimised box would leave the program it blocks without a way back.
+        UndoStates(*this, Qt::WindowMaximized | Qt::WindowMinimized);
 }
 
 void ShowErrorBox(const QString& caption, const QString& text) {

@@ -103,9 +103,18 @@ void TForm::setVisible(bool visible) {
         QWidget::setVisible(visible);
         return;
     }
-    KeepOnScreen(*this, FrameSize);
+    KeepOnScreen(*this, FrameEstimate());
     ShowOwnedByMainWindow(*this, Application ? Application->MainForm() : nullptr,
                           [this] { QWidget::setVisible(true); });
+}
+
+// Until the form's own frame is known, the window manager's frame of the main form stands for it,
+// and before that the frame the layouts were drawn with.
+QSize TForm::FrameEstimate() const {
+    const TForm* main = Application ? Application->MainForm() : nullptr;
+    if (main && main->frameGeometry().size() != main->size())
+        return main->frameGeometry().size() - main->size();
+    return FrameSize;
 }
 
 void TForm::SetTabOrder(std::span<QWidget* const> tabStops) {
@@ -118,7 +127,7 @@ void TForm::changeEvent(QEvent* event) {
     if (event->type() != QEvent::WindowStateChange)
         return;
     FMaximizeAllowed = FMaximizeAllowed && isMaximized();
-    UndoMaximize(*this, FMaximizeAllowed);
+    UndoStates(*this, FMaximizeAllowed ? Qt::WindowNoState : Qt::WindowMaximized);
 }
 
 void TForm::closeEvent(QCloseEvent* event) {

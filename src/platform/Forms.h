@@ -54,6 +54,8 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
+    QSize FrameEstimate() const;
+
     QSize FClientSize;
     TMainMenu* FMenu = nullptr;
     bool FShown = false;

@@ -360,6 +360,17 @@ private slots:
             QTRY_COMPARE(form->windowState(), Qt::WindowNoState);
             QTRY_COMPARE(form->geometry(), normal);
         }
+
+        // The error box, which offers only its close box, takes neither.
+        FButton->OnClick = [](TObject*) { throw EConvertError("bad"); };
+        QVERIFY(CatchModal(
+            [&] { FButton->click(); },
+            [](QWidget& box) {
+                for (const Qt::WindowState state : {Qt::WindowMaximized, Qt::WindowMinimized}) {
+                    box.windowHandle()->setWindowStates(state);
+                    QTRY_COMPARE(box.windowState(), Qt::WindowNoState);
+                }
+            }));
     }
 
     void ErrorBoxSpeaks_data() {
