@@ -166,7 +166,7 @@ private slots:
         Main->Npovda1->Click();
         QVERIFY(QTest::qWaitForWindowActive(Help));
         Main->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(Main));
+        QVERIFY(WaitUntilActive(Main));
         Main->Npovda1->Click();
         QVERIFY(QTest::qWaitForWindowActive(Help));
         const QWidgetList windows = QApplication::topLevelWidgets();
@@ -199,7 +199,7 @@ private slots:
         Main->Npovda1->Click();
         QVERIFY(QTest::qWaitForWindowExposed(Help));
         Main->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(Main));
+        QVERIFY(WaitUntilActive(Main));
         Main->Tracks[0].M->setText("7");
         const QStringList before = SheetState();
 
@@ -217,7 +217,7 @@ private slots:
         QVERIFY(caught);
         QVERIFY(caught->ApplicationModal);
         QCOMPARE(SheetState(), before);
-        QVERIFY(QTest::qWaitForWindowActive(Main));
+        QVERIFY(WaitUntilActive(Main));
         QVERIFY(About->isHidden());
     }
 

@@ -389,7 +389,7 @@ private slots:
         QCOMPARE(ReadBoxes(), boxes);
         QCOMPARE(ReadTicks(), ticks);
         QCOMPARE(SelectedFormat(), selected);
-        QVERIFY(QTest::qWaitForWindowActive(Main));
+        QVERIFY(WaitUntilActive(Main));
     }
 
     void KeyboardClicksTheFocusedButton_data() {

@@ -344,7 +344,7 @@ TEdit* BoxNamed(const QString& name) {
 void UseMain() {
     if (QApplication::activeWindow() != Main) {
         Main->activateWindow();
-        if (!QTest::qWaitForWindowActive(Main))
+        if (!WaitUntilActive(Main))
             qWarning("the main window did not become active");
     }
 }

@@ -4,6 +4,7 @@
 #include "Unit2.h"
 #include "Unit3.h"
 
+#include <QApplication>
 #include <QTest>
 
 void CreateProgramWindows() {
@@ -12,6 +13,10 @@ void CreateProgramWindows() {
     Application->CreateForm(Main);
     Application->CreateForm(About);
     Application->CreateForm(Help);
+}
+
+bool WaitUntilActive(const QWidget* window) {
+    return QTest::qWaitFor([window] { return QApplication::activeWindow() == window; });
 }
 
 QString ReadTicks() {

@@ -6,6 +6,10 @@
 // created in that order.
 void CreateProgramWindows();
 
+// Waits until the window itself is the application's active window, as a desktop shows it; Qt
+// counts a window as active while a window transient for it is.
+bool WaitUntilActive(const QWidget* window);
+
 // The main window's sixteen ticks as a string of 1 and 0, track 1 first.
 QString ReadTicks();
 
