@@ -1,4 +1,4 @@
-# Optimised builds take Debian's hardening flags, as Debian's own packages do: the stack
+# Optimised builds of our targets take Debian's hardening flags, as Debian's own packages do: the stack
 # protector, fortified library calls and read-only relocations bound at start. Optimisation and
 # debug information stay the build type's; sanitized and fuzzing builds take none of them.
 if(SUMAREL_SANITIZE OR SUMAREL_FUZZ OR NOT CMAKE_BUILD_TYPE MATCHES "^(Release|RelWithDebInfo|MinSizeRel)$")
@@ -16,8 +16,8 @@ foreach(kind CPPFLAGS CXXFLAGS LDFLAGS)
     separate_arguments(flags UNIX_COMMAND "${flags}")
     list(FILTER flags EXCLUDE REGEX "^-(g|O[0-9s]?|ffile-prefix-map=.*)$")
     if(kind STREQUAL "LDFLAGS")
-        add_link_options(${flags})
+        target_link_options(sumarel_build_options INTERFACE ${flags})
     else()
-        add_compile_options(${flags})
+        target_compile_options(sumarel_build_options INTERFACE ${flags})
     endif()
 endforeach()

@@ -40,10 +40,6 @@ QString Repeated(const QString& piece) {
     return text;
 }
 
-TEdit* Box(const char* name) {
-    return Main->Client()->findChild<TEdit*>(name);
-}
-
 double Milliseconds(const QElapsedTimer& clock) {
     return static_cast<double>(clock.nsecsElapsed()) / 1e6;
 }
@@ -66,7 +62,7 @@ bool Check(const char* what, bool holds) {
 
 // Replaces a box's text by the keyboard, as a user does.
 void TypeOver(const char* name, const char* text) {
-    TEdit* box = Box(name);
+    TEdit* box = BoxNamed(name);
     QTest::mouseClick(box, Qt::LeftButton);
     QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClicks(box, text);
@@ -76,8 +72,8 @@ void TypeOver(const char* name, const char* text) {
 bool Run(const THugeCase& huge, const QString& picture) {
     std::printf("%s\n", huge.Title);
     const TProgramFixture program;
-    TEdit* box = Box(huge.Box);
-    auto* button = Main->Client()->findChild<TButton*>(huge.Button);
+    TEdit* box = BoxNamed(huge.Box);
+    auto* button = ControlNamed<TButton>(huge.Button);
     bool good = true;
 
     QGuiApplication::clipboard()->setText(huge.Text);
@@ -132,7 +128,7 @@ bool Run(const THugeCase& huge, const QString& picture) {
                   !CatchModal([&] { QTest::mouseClick(button, Qt::LeftButton); }));
     QCoreApplication::processEvents();
     Figure("the command on the corrected sheet", Milliseconds(clock));
-    good &= Check("and gives the right result", Box(huge.Answer)->text() == huge.Expected);
+    good &= Check("and gives the right result", BoxNamed(huge.Answer)->text() == huge.Expected);
     return good;
 }
 
