@@ -1,11 +1,11 @@
 #include "DataRow.h"
-#include "platform/qt/Jpeg.h"
 #include "ModalCatcher.h"
-#include "platform/qt/Picture.h"
 #include "ProgramFixture.h"
 #include "Unit1.h"
 #include "Unit2.h"
 #include "Unit3.h"
+#include "platform/qt/Jpeg.h"
+#include "platform/qt/Picture.h"
 
 #include <QApplication>
 #include <QRegularExpression>
@@ -143,7 +143,7 @@ private slots:
         Main->Npovda1->Click();
         QVERIFY(QTest::qWaitForWindowActive(Help));
         Main->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(Main));
+        QVERIFY(WaitUntilActive(Main));
         Main->Npovda1->Click();
         QVERIFY(QTest::qWaitForWindowActive(Help));
         const QWidgetList windows = QApplication::topLevelWidgets();
@@ -176,7 +176,7 @@ private slots:
         Main->Npovda1->Click();
         QVERIFY(QTest::qWaitForWindowExposed(Help));
         Main->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(Main));
+        QVERIFY(WaitUntilActive(Main));
         Main->Tracks[0].M->setText("7");
         const QStringList before = SheetState();
 
@@ -194,7 +194,7 @@ private slots:
         QVERIFY(caught);
         QVERIFY(caught->ApplicationModal);
         QCOMPARE(SheetState(), before);
-        QVERIFY(QTest::qWaitForWindowActive(Main));
+        QVERIFY(WaitUntilActive(Main));
         QVERIFY(About->isHidden());
     }
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/Application.h"
 #include "Unit1.h"
+#include "platform/Application.h"
 
 #include <QString>
 #include <QStringList>
@@ -10,6 +10,10 @@
 // The program main's start-up without its message loop: the title, and Main, About and Help
 // created in that order.
 void CreateProgramWindows();
+
+// Waits until the window itself is the application's active window, as a desktop shows it; Qt
+// counts a window as active while a window transient for it is.
+bool WaitUntilActive(const QWidget* window);
 
 // Runs a program as RunProgram does, with the given name as its command line.
 int RunProgramNamed(const char* name, const std::function<void()>& program);

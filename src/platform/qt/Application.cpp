@@ -7,12 +7,72 @@
 #include <QApplication>
 #include <QFileInfo>
 #include <QIcon>
+#include <QLibraryInfo>
 #include <QPixmap>
+#include <QPointer>
+#include <QTranslator>
+#include <cstdio>
+#include <cstdlib>
 #include <optional>
+#include <vector>
 
 TApplication* Application = nullptr;
 
 namespace {
+
+// Desktops find the installed desktop entry, and so the icon, by this name; on X11 the window
+// class, which the entry names as StartupWMClass, is the application name.
+constexpr char DesktopFileName[] = "io.github.sumarel.Sumarel";
+constexpr char ApplicationName[] = "sumarel";
+
+// Qt ends the process with abort() and advice to reinstall when no windowing platform starts,
+// which here means that no display could be opened. While the Qt application is constructed,
+// messages are held back: a failure to start is told in one line and the process exits with 1;
+// on success the held messages go on to the handler that was installed before.
+class TDisplayCheck {
+public:
+    TDisplayCheck() { Previous = qInstallMessageHandler(&Hold); }
+    ~TDisplayCheck() {
+        qInstallMessageHandler(Previous);
+        for (const THeld& held : Held)
+            Previous(held.Type, QMessageLogContext(nullptr, 0, nullptr, held.Category),
+                     held.Message);
+        Held.clear();
+    }
+    TDisplayCheck(const TDisplayCheck&) = delete;
+    TDisplayCheck& operator=(const TDisplayCheck&) = delete;
+
+private:
+    static void Hold(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+        if (type != QtFatalMsg) {
+            Held.push_back({type, context.category, message});
+            return;
+        }
+        if (!message.contains("platform plugin")) {
+            Previous(type, context, message);
+            return;
+        }
+        std::fputs("Sumarel needs a graphical display, and none could be opened.\n", stderr);
+        std::fflush(stderr);
+        std::_Exit(1);
+    }
+
+    struct THeld {
+        QtMsgType Type;
+        const char* Category; // a logging category's name, which lives as long as the program
+        QString Message;
+    };
+
+    static inline QtMessageHandler Previous = nullptr;
+    static inline std::vector<THeld> Held;
+};
+
+// The windows open at their designed places on the screen, which only X11 lets a program choose:
+// on a Wayland desktop with XWayland the program runs on X11, unless the user chose a platform.
+void PreferX11() {
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM") && qEnvironmentVariableIsSet("DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "xcb");
+}
 
 void ShowStartupFailure(const std::exception* error) {
     const QString module = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
@@ -40,8 +100,6 @@ TApplication::~TApplication() {
 }
 
 void TApplication::Initialize() {
-    // Desktops find the installed desktop entry, and so the icon, by this name.
-    QGuiApplication::setDesktopFileName("io.github.sumarel.Sumarel");
     // Only closing the main form ends the program; the others merely hide.
     QApplication::setQuitOnLastWindowClosed(false);
     // The program's icon is its built-in MAINICON, when it has one; the forms have none of their
@@ -50,6 +108,14 @@ void TApplication::Initialize() {
         QApplication::setWindowIcon(QIcon(icon));
     if (!dynamic_cast<TClassicStyle*>(QApplication::style()))
         QApplication::setStyle(new TClassicStyle(QApplication::style()->name()));
+    // Qt's own texts, such as the boxes' context menu, in the program's language. A missing
+    // translation leaves them in English.
+    static QPointer<QTranslator> qtTexts;
+    if (!qtTexts) {
+        qtTexts = new QTranslator(QCoreApplication::instance());
+        if (qtTexts->load("qtbase_cs", QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+            QCoreApplication::installTranslator(qtTexts);
+    }
 }
 
 void TApplication::Run() {
@@ -58,7 +124,7 @@ void TApplication::Run() {
         return;
     switch (ShowCommand) {
     case SW_SHOWMAXIMIZED:
-        main->showMaximized();
+        main->ShowMaximized();
         break;
     case SW_SHOWMINNOACTIVE:
         main->setAttribute(Qt::WA_ShowWithoutActivating);
@@ -89,8 +155,13 @@ int RunProgram(char* argv[], const std::function<void()>& program) {
     // Qt takes options from the command line; the program reads none, so Qt sees only its name.
     int qtArgumentCount = 1;
     std::optional<QApplication> qt;
-    if (!QCoreApplication::instance())
+    if (!QCoreApplication::instance()) {
+        PreferX11();
+        const TDisplayCheck displayCheck;
         qt.emplace(qtArgumentCount, argv);
+    }
+    QCoreApplication::setApplicationName(ApplicationName);
+    QGuiApplication::setDesktopFileName(DesktopFileName);
     TApplication application;
     try {
         program();

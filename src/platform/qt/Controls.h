@@ -31,6 +31,9 @@ class TGroupBox : public QGroupBox {
 public:
     TGroupBox(TWinControl* parent, const std::string& name, const std::string& caption,
               const TRect& bounds);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
 };
 
 // A push button; a click by mouse, Space or Enter calls OnClick.
@@ -131,7 +134,8 @@ public:
     void LoadFromResource(const std::string& name);
 };
 
-// The menu bar of a form; it takes its place above the form's client area when created.
+// The menu bar of a form; it takes its place above the form's client area when created. Alt and
+// F10 open it from the keyboard.
 class TMainMenu : public QMenuBar {
 public:
     TMainMenu(TForm* form, const std::string& name);
