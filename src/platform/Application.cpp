@@ -51,6 +51,15 @@ void CallHandler(const TNotifyEvent& handler, TObject* sender) noexcept {
     }
 }
 
+void TOwnedForms::Clear() {
+    while (!FForms.empty()) {
+        TOwnedForm last = std::move(FForms.back());
+        FForms.pop_back();
+        last.Form.reset();
+        last.ForgetReference();
+    }
+}
+
 std::string AppendFullStop(std::string message) {
     if (!message.empty() && static_cast<unsigned char>(message.back()) > '.')
         message += '.';

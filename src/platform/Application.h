@@ -5,7 +5,9 @@
 
 #include <exception>
 #include <functional>
+#include <memory>
 #include <string>
+#include <vector>
 
 // Start-up show commands that open the main form other than normally; Windows' own header
 // defines them with the same values.
@@ -35,6 +37,33 @@ std::string StartupFailureText(const std::exception* error, const std::string& m
 // process exit code: 0 after a normal end; 1 after an exception left the program main (a failed
 // start-up), which the "Application Error" box reports first. The command line is not read.
 int RunProgram(char* argv[], const std::function<void()>& program);
+
+// The forms of the application object: the first created is the main form. They are destroyed
+// last first, and each one's reference is cleared with it.
+class TOwnedForms {
+public:
+    TOwnedForms() = default;
+    ~TOwnedForms() { Clear(); }
+    TOwnedForms(const TOwnedForms&) = delete;
+    TOwnedForms& operator=(const TOwnedForms&) = delete;
+
+    // Creates a form and stores it in its reference until the form is destroyed.
+    template <class TFormClass> void Create(TFormClass*& reference) {
+        auto form = std::make_unique<TFormClass>();
+        reference = form.get();
+        FForms.push_back({std::move(form), [&reference] { reference = nullptr; }});
+    }
+    void Clear();
+    TForm* Main() const { return FForms.empty() ? nullptr : FForms.front().Form.get(); }
+
+private:
+    struct TOwnedForm {
+        std::unique_ptr<TForm> Form;
+        std::function<void()> ForgetReference;
+    };
+
+    std::vector<TOwnedForm> FForms;
+};
 
 // The program's application object: its title, the forms it owns (the first created is the main
 // form), the message loop and the error dialog. Each backend's TApplication has these public

@@ -90,12 +90,7 @@ TApplication::TApplication() {
 }
 
 TApplication::~TApplication() {
-    while (!FForms.empty()) {
-        TOwnedForm last = std::move(FForms.back());
-        FForms.pop_back();
-        last.Form.reset();
-        last.ForgetReference();
-    }
+    FForms.Clear();
     Application = nullptr;
 }
 
@@ -148,7 +143,7 @@ void TApplication::ShowException(const std::exception& error) {
 }
 
 TForm* TApplication::MainForm() const {
-    return FForms.empty() ? nullptr : FForms.front().Form.get();
+    return FForms.Main();
 }
 
 int RunProgram(char* argv[], const std::function<void()>& program) {

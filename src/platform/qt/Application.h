@@ -1,10 +1,7 @@
 #pragma once
 
 #include <exception>
-#include <functional>
-#include <memory>
 #include <string>
-#include <vector>
 
 // The program's application object: its title, the forms it owns (the first created is the main
 // form), the message loop and the error dialog. The Qt application underneath must exist first.
@@ -29,16 +26,9 @@ public:
     int ShowCommand = StartupShowCommand();
 
 private:
-    struct TOwnedForm {
-        std::unique_ptr<TForm> Form;
-        std::function<void()> ForgetReference;
-    };
-
-    std::vector<TOwnedForm> FForms;
+    TOwnedForms FForms;
 };
 
 template <class TFormClass> void TApplication::CreateForm(TFormClass*& reference) {
-    auto form = std::make_unique<TFormClass>();
-    reference = form.get();
-    FForms.push_back({std::move(form), [&reference] { reference = nullptr; }});
+    FForms.Create(reference);
 }

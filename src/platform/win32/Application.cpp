@@ -62,12 +62,7 @@ TApplication::TApplication() {
 }
 
 TApplication::~TApplication() {
-    while (!FForms.empty()) {
-        TOwnedForm last = std::move(FForms.back());
-        FForms.pop_back();
-        last.Form.reset();
-        last.ForgetReference();
-    }
+    FForms.Clear();
     DestroyWindow(FHandle);
     Application = nullptr;
 }
@@ -154,7 +149,7 @@ void TApplication::ShowException(const std::exception& error) {
 }
 
 TForm* TApplication::MainForm() const {
-    return FForms.empty() ? nullptr : FForms.front().Form.get();
+    return FForms.Main();
 }
 
 TModalScope::TModalScope(HWND modal)

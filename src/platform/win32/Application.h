@@ -1,8 +1,6 @@
 #pragma once
 
 #include <exception>
-#include <functional>
-#include <memory>
 #include <string>
 #include <vector>
 #include <windows.h>
@@ -39,24 +37,17 @@ public:
     int ShowCommand = StartupShowCommand();
 
 private:
-    struct TOwnedForm {
-        std::unique_ptr<TForm> Form;
-        std::function<void()> ForgetReference;
-    };
-
     static LRESULT CALLBACK WindowProcedure(HWND window, UINT message, WPARAM wParam,
                                             LPARAM lParam) noexcept;
     void ShowTitle() const;
 
     HWND FHandle;
-    std::vector<TOwnedForm> FForms;
+    TOwnedForms FForms;
 };
 
 template <class TFormClass> void TApplication::CreateForm(TFormClass*& reference) {
     ShowTitle();
-    auto form = std::make_unique<TFormClass>();
-    reference = form.get();
-    FForms.push_back({std::move(form), [&reference] { reference = nullptr; }});
+    FForms.Create(reference);
 }
 
 // Disables the program's other windows while a modal window or message box is up; afterwards
