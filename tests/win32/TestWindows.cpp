@@ -398,6 +398,29 @@ TEST_CASE("Tab walks the designed order, selects a box's text, and stops at the 
     }
 }
 
+TEST_CASE("The boxes have no length limit, and a small window scrolls to its controls") {
+    const TProgram program;
+    CHECK(SendMessageW(Control("M1"), EM_GETLIMITTEXT, 0, 0) > 1000000);
+
+    SetWindowPos(Main->Handle(), nullptr, 0, 0, 300, 200, SWP_NOMOVE | SWP_NOZORDER);
+    SCROLLINFO bar{sizeof(bar), SIF_ALL, 0, 0, 0, 0, 0};
+    REQUIRE(GetScrollInfo(Main->Handle(), SB_VERT, &bar));
+    CHECK(bar.nMax + 1 > static_cast<int>(bar.nPage));
+    RECT before;
+    GetWindowRect(Control("CH"), &before);
+    SendMessageW(Main->Handle(), WM_VSCROLL, SB_PAGEDOWN, 0);
+    RECT after;
+    GetWindowRect(Control("CH"), &after);
+    CHECK(after.top == before.top - static_cast<int>(bar.nPage));
+
+    SetWindowPos(Main->Handle(), nullptr, 0, 0, 649, 576, SWP_NOMOVE | SWP_NOZORDER);
+    GetWindowRect(Control("M1"), &after);
+    POINT client{after.left, after.top};
+    ScreenToClient(Main->Handle(), &client);
+    CHECK(client.x == 112);
+    CHECK(client.y == 88);
+}
+
 TEST_CASE("Help opens beside Main and leaves it usable") {
     const TProgram program;
     ChooseMenu(Main->Npovda1);
