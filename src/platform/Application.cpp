@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QIcon>
 #include <QPixmap>
+#include <QStringDecoder>
 #include <cstdlib>
 #include <optional>
 #include <stdexcept>
@@ -112,8 +113,7 @@ void TApplication::Terminate() {
 void TApplication::ShowException(const std::exception& error) {
     // Our own errors carry their whole message, a NUL taken from a box's text included.
     const auto* own = dynamic_cast<const Exception*>(&error);
-    const std::string message = own ? own->Message() : std::string(error.what());
-    ShowErrorBox(Title, QString::fromStdString(AppendFullStop(message)));
+    ShowErrorBox(Title, AppendFullStop(own ? std::string_view(own->Message()) : error.what()));
 }
 
 TForm* TApplication::MainForm() const {
@@ -133,10 +133,16 @@ void CallHandler(const TNotifyEvent& handler, TObject* sender) noexcept {
     }
 }
 
-std::string AppendFullStop(std::string message) {
-    if (!message.empty() && static_cast<unsigned char>(message.back()) > '.')
-        message += '.';
-    return message;
+// Decoded once into a string with room for the stop: a message of megabytes is not copied again.
+QString AppendFullStop(std::string_view message) {
+    const bool stop = !message.empty() && static_cast<unsigned char>(message.back()) > '.';
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    QString text(utf8.requiredSpace(static_cast<qsizetype>(message.size())) + 1, Qt::Uninitialized);
+    QChar* end = utf8.appendToBuffer(text.data(), QByteArrayView(message));
+    if (stop)
+        *end++ = u'.';
+    text.truncate(end - text.constData());
+    return text;
 }
 
 int RunProgram(char* argv[], const std::function<void()>& program) {

@@ -85,7 +85,7 @@ private slots:
     void FullStop() {
         QFETCH(QByteArray, message);
         QFETCH(QByteArray, shown);
-        QCOMPARE(QByteArray::fromStdString(AppendFullStop(message.toStdString())), shown);
+        QCOMPARE(AppendFullStop(message.toStdString()).toUtf8(), shown);
     }
 
     void HandlerExceptions_data() {
