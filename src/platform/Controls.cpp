@@ -416,8 +416,6 @@ bool TEdit::PerformOnLongText(const QKeyEvent& event) {
     const qsizetype to = hasSelectedText() ? selectionEnd() : cursor;
     const qsizetype size = text().size();
     using Key = QKeySequence::StandardKey;
-    const auto next = [&] { return hasSelectedText() ? to : NextCursorPosition(cursor); };
-    const auto previous = [&] { return hasSelectedText() ? from : PreviousCursorPosition(cursor); };
     const auto nextChar = [&] { return NextCursorPosition(cursor); };
     const auto previousChar = [&] { return PreviousCursorPosition(cursor); };
     const auto nextWord = [&] { return NextWord(cursor); };
@@ -429,7 +427,7 @@ bool TEdit::PerformOnLongText(const QKeyEvent& event) {
         std::function<qsizetype()> To;
         bool Select;
     } moves[] = {
-        {Key::MoveToNextChar, next, false},         {Key::MoveToPreviousChar, previous, false},
+        {Key::MoveToNextChar, nextChar, false},     {Key::MoveToPreviousChar, previousChar, false},
         {Key::SelectNextChar, nextChar, true},      {Key::SelectPreviousChar, previousChar, true},
         {Key::MoveToNextWord, nextWord, false},     {Key::MoveToPreviousWord, previousWord, false},
         {Key::SelectNextWord, nextWord, true},      {Key::SelectPreviousWord, previousWord, true},

@@ -19,13 +19,9 @@
 
 namespace {
 
-// However narrow its characters, or without width at all, a line holds no more than this many:
-// at half a screen's width, far more than any text of visible characters needs.
-constexpr qsizetype LineLimit = 300;
-
 // Read-only text wrapped at word boundaries, or anywhere in a word wider than a line or longer than
-// LineLimit. It breaks lines by summing cached character widths and lays out only the lines it
-// paints, so a message of megabytes opens at once (a text layout of the whole message would take
+// MessageLineLimit. It breaks lines by summing cached character widths and lays out only the lines
+// it paints, so a message of megabytes opens at once (a text layout of the whole message would take
 // seconds to minutes). What the message quotes between its first and last apostrophe is drawn
 // isolated: direction marks in it cannot turn the rest of the message around.
 class TMessageText : public QAbstractScrollArea {
@@ -137,7 +133,7 @@ int TMessageText::Wrap(int width, std::size_t lineLimit) {
         const qreal advance = Advance(i, length);
         // Blanks may hang past the edge; anything else starts a new line there. A full line
         // ends before any character.
-        const bool full = i - lineStart + length > LineLimit;
+        const bool full = i - lineStart + length > MessageLineLimit;
         if (c == u' ' && full) {
             endLine(i, textWidth);
             lineWidth = 0;

@@ -1,6 +1,7 @@
 #include "Application.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QStyleHints>
 #include <QTest>
 #include <QTimer>
@@ -199,6 +200,111 @@ private slots:
         QCOMPARE(FlashTime(), 0);
         QCoreApplication::processEvents(); // the repaint for the focus
         QCOMPARE(PaintsWhileWaiting(box, 1000), 0);
+    }
+
+    // Keys edit and move the same way in a long text, which the box handles itself, as in a short
+    // one, which Qt handles.
+    void KeysActOnLongTextAsOnShortText_data() {
+        QTest::addColumn<QTestEventList>("keys");
+        const auto keys =
+            [](std::initializer_list<std::pair<Qt::Key, Qt::KeyboardModifiers>> list) {
+                QTestEventList events;
+                for (const auto& [key, modifiers] : list)
+                    events.addKeyClick(key, modifiers);
+                return events;
+            };
+        const Qt::KeyboardModifiers none;
+        const Qt::KeyboardModifiers shift = Qt::ShiftModifier;
+        const Qt::KeyboardModifiers control = Qt::ControlModifier;
+        QTest::newRow("arrows move by characters") << keys({{Qt::Key_Right, none},
+                                                            {Qt::Key_Right, none},
+                                                            {Qt::Key_Right, none},
+                                                            {Qt::Key_Left, none}});
+        QTest::newRow("shifted arrows select")
+            << keys({{Qt::Key_Right, none}, {Qt::Key_Right, shift}, {Qt::Key_Right, shift}});
+        QTest::newRow("an arrow ends a selection")
+            << keys({{Qt::Key_Right, shift}, {Qt::Key_Right, shift}, {Qt::Key_Left, none}});
+        QTest::newRow("control arrows move by words") << keys({{Qt::Key_Right, control},
+                                                               {Qt::Key_Right, control},
+                                                               {Qt::Key_Right, none},
+                                                               {Qt::Key_Left, control}});
+        QTest::newRow("backspace and delete take one character") << keys({{Qt::Key_Right, none},
+                                                                          {Qt::Key_Right, none},
+                                                                          {Qt::Key_Backspace, none},
+                                                                          {Qt::Key_Delete, none}});
+        QTest::newRow("typing replaces the selection")
+            << keys({{Qt::Key_Right, shift}, {Qt::Key_Right, shift}, {Qt::Key_X, none}});
+        QTest::newRow("delete takes the selection")
+            << keys({{Qt::Key_Right, shift}, {Qt::Key_Right, shift}, {Qt::Key_Delete, none}});
+        QTest::newRow("control delete takes a word")
+            << keys({{Qt::Key_Delete, control}, {Qt::Key_Right, none}});
+        QTest::newRow("cut and paste move text") << keys({{Qt::Key_Right, shift},
+                                                          {Qt::Key_Right, shift},
+                                                          {Qt::Key_X, control},
+                                                          {Qt::Key_Right, control},
+                                                          {Qt::Key_V, control}});
+        QTest::newRow("undo and redo") << keys({{Qt::Key_Right, shift},
+                                                {Qt::Key_X, none},
+                                                {Qt::Key_Z, control},
+                                                {Qt::Key_Z, control},
+                                                {Qt::Key_Z, control | shift}});
+        QTest::newRow("end goes past the end of the opening")
+            << keys({{Qt::Key_End, none}, {Qt::Key_Left, control}, {Qt::Key_Home, shift}});
+    }
+    void KeysActOnLongTextAsOnShortText() {
+        QFETCH(QTestEventList, keys);
+        QList<QStringList> results;
+        for (const QString& text : {ShortText, LongText}) {
+            TEdit* box = NewBox(text, 10);
+            box->setFocus();
+            box->home(false);
+            keys.simulate(box);
+            // What lies past the opening differs only in length.
+            const qsizetype tail = box->text().size() - text.size() + Opening.size();
+            results.append({box->text().left(tail), box->text().mid(tail).remove(u'8'),
+                            QString::number(std::min<qsizetype>(box->cursorPosition(), tail)),
+                            box->selectedText().left(tail)});
+            delete box;
+        }
+        QCOMPARE(results[1], results[0]);
+    }
+
+    // A paste undoes as one step, however long; a text the program sets cannot be undone.
+    void PasteIsOneUndoStep_data() {
+        QTest::addColumn<QString>("pasted");
+        QTest::newRow("a few digits") << QString("345");
+        QTest::newRow("a long text") << QString(3 * 4096, u'7');
+        QTest::newRow("a long run of combining accents") << QString(3 * 4096, QChar(0x0301));
+    }
+    void PasteIsOneUndoStep() {
+        QFETCH(QString, pasted);
+        TEdit* box = NewBox("12", 10);
+        box->setFocus();
+        box->end(false);
+        QGuiApplication::clipboard()->setText(pasted);
+        QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(box->text(), "12" + pasted);
+        QTest::keyClick(box, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(box->text(), "12");
+        QTest::keyClick(box, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(box->text(), "12" + pasted);
+        QCOMPARE(box->cursorPosition(), box->text().size());
+
+        box->setText("0");
+        QTest::keyClick(box, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(box->text(), "0");
+    }
+
+    // However many combining marks follow one another, a step of the cursor passes only a few.
+    void CursorStepsOverCombiningMarksBoundedly() {
+        TEdit* box = NewBox("a" + QString(20 * 4096, QChar(0x0301)), 10);
+        box->setFocus();
+        box->home(false);
+        QTest::keyClick(box, Qt::Key_Right);
+        QVERIFY(box->cursorPosition() > 1);
+        QVERIFY(box->cursorPosition() <= 64);
+        QTest::keyClick(box, Qt::Key_Left);
+        QCOMPARE(box->cursorPosition(), 0);
     }
 
     void SelectAllSelectsTheWholeText() {
