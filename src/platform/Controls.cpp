@@ -132,7 +132,7 @@ TEdit::TEdit(QWidget* parent, const QString& name, const QRect& bounds)
         if (!FEditing && !FEdited)
             FUndo.reset();
         FEdited = false;
-        FollowLength();
+        FollowLength(text().size());
     });
 }
 
@@ -234,8 +234,8 @@ bool TEdit::IsLong() const {
 
 // A long text is kept from Qt's display: Qt then lays out nothing, and the box draws the text.
 // The input method hints stay those of an ordinary box.
-void TEdit::FollowLength() {
-    const EchoMode mode = IsLong() ? NoEcho : Normal;
+void TEdit::FollowLength(qsizetype length) {
+    const EchoMode mode = length > LongText ? NoEcho : Normal;
     if (echoMode() == mode)
         return;
     const Qt::InputMethodHints hints = inputMethodHints();
@@ -515,11 +515,8 @@ void TEdit::Replace(qsizetype from, qsizetype to, const QString& with) {
 // text is hidden from Qt's display before Qt sees it, so Qt never lays it out.
 void TEdit::SetEditedText(const QString& text, qsizetype cursor) {
     FEditing = true;
-    if (text.size() > LongText && echoMode() != NoEcho) {
-        const Qt::InputMethodHints hints = inputMethodHints();
-        setEchoMode(NoEcho);
-        setInputMethodHints(hints);
-    }
+    if (text.size() > LongText)
+        FollowLength(text.size());
     setText(text);
     setCursorPosition(static_cast<int>(cursor));
     FEditing = false;

@@ -79,7 +79,7 @@ private:
     void SelectWholeText();
     void NoteInput() const;
     bool IsLong() const;
-    void FollowLength();
+    void FollowLength(qsizetype length);
     QRect TextLine() const;
     int PositionAt(qreal x);
 
