@@ -15,7 +15,12 @@ inline constexpr TFont FieldLabelFont{13, false, PaleBlue};
 // Below the smallest size of the face: it shows at that size.
 inline constexpr TFont NoticeFont{5, false, clWhite};
 
+// The version the windows show is the project's (0.7, from project() in CMakeLists.txt, as
+// SUMAREL_VERSION). The version block of the Windows program file (resources/sumarel.rc) holds
+// 0.5.0.0: the two differ on purpose and neither follows the other.
+inline constexpr char CaptionText[] = "Sumarel v" SUMAREL_VERSION;
+inline constexpr char VersionText[] = "Verze " SUMAREL_VERSION;
+
 inline constexpr char NoticeText[] = "Šířeno zdarma pod licencí MIT.";
-inline constexpr char VersionText[] = "Verze 0.7";
 inline constexpr char DateText[] = "1.8.2011";
 inline constexpr char LogoResource[] = ":/logo.jpg";

@@ -120,7 +120,8 @@ int RowTop(int track) {
 int ColumnShift(int track) {
     return track > 8 ? RightColumnShift : 0;
 }
-// The unit texts keep the numbers they were first given, which follow no single rule.
+// The unit texts' numbers follow no single rule across the rows; they are part of the window's
+// names, which the tests and anything else that finds a control by name rely on.
 int MinTextNumber(int track) {
     return track == 1 ? 1 : track <= 8 ? track + 2 : track + 8;
 }
@@ -140,7 +141,7 @@ TEdit* NewBox(QWidget* parent, const QString& name, const QString& accessibleNam
 } // namespace
 
 TMain::TMain()
-    : TForm({"Main", "Sumarel v0.7", {192, 124, 649, 576}, WindowFont, clWindowFrame}) {
+    : TForm({"Main", CaptionText, {192, 124, 649, 576}, WindowFont, clWindowFrame}) {
     QWidget* client = Client();
 
     for (const TGroupBoxDesign& design : GroupBoxes) {

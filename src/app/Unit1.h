@@ -21,31 +21,32 @@ public:
         TStaticText* SecText;
     };
 
-    TGroupBox* GroupBox1{};
-    TGroupBox* GroupBox2{};
-    TGroupBox* GroupBox3{};
-    TButton* ChckAll{};
-    TButton* ChckNic{};
-    TButton* ClearForm{};
+    // The controls by the layout's names; a comment gives the caption where the name does not.
+    TGroupBox* GroupBox1{};                     // "Formát celkové délky"
+    TGroupBox* GroupBox2{};                     // "Označení a formulář"
+    TGroupBox* GroupBox3{};                     // "Tracks"
+    TButton* ChckAll{};                         // "Označit vše"
+    TButton* ChckNic{};                         // "Zrušit označení"
+    TButton* ClearForm{};                       // "Vyčistit formulář"
     std::array<TTrackRow, TrackCount> Tracks{}; // track n at index n - 1
-    TRadioButton* RadioButton1{};
-    TRadioButton* RadioButton2{};
-    TRadioButton* RadioButton3{};
-    TButton* Button1{};
-    TButton* Button2{};
-    TEdit* CH{};
-    TEdit* CM{};
-    TEdit* CS{};
-    TLabel* Label52{};
-    TLabel* Label49{};
-    TLabel* Label50{};
-    TLabel* Label51{};
-    TMainMenu* MainMenu1{};
-    TMenuItem* Menu1{};
-    TMenuItem* Konec1{};
-    TMenuItem* Npovda21{};
-    TMenuItem* Npovda1{};
-    TMenuItem* Oprogramu1{};
+    TRadioButton* RadioButton1{};               // "hh:mm:ss"
+    TRadioButton* RadioButton2{};               // "mm:ss"
+    TRadioButton* RadioButton3{};               // "ss"
+    TButton* Button1{};                         // "Celková délka"
+    TButton* Button2{};                         // "Pokračovat ve sčítání"
+    TEdit* CH{};                                // the total's hours
+    TEdit* CM{};                                // the total's minutes
+    TEdit* CS{};                                // the total's seconds
+    TLabel* Label52{};                          // "hod"
+    TLabel* Label49{};                          // "min"
+    TLabel* Label50{};                          // "sec"
+    TLabel* Label51{};                          // "Šířeno zdarma pod licencí MIT."
+    TMainMenu* MainMenu1{};                     // the menu bar
+    TMenuItem* Menu1{};                         // "Soubor"
+    TMenuItem* Konec1{};                        // "Soubor" › "Konec"
+    TMenuItem* Npovda21{};                      // "Nápověda"
+    TMenuItem* Npovda1{};                       // "Nápověda" › "Nápověda"
+    TMenuItem* Oprogramu1{};                    // "Nápověda" › "O programu"
 
     void Button1Click(TObject* Sender);
     void Button2Click(TObject* Sender);

@@ -9,7 +9,7 @@ class TAbout : public TForm {
 public:
     TAbout();
 
-    TImage* Image1{};
+    TImage* Image1{}; // the logo
 };
 
 extern TAbout* About;

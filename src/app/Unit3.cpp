@@ -67,7 +67,8 @@ constexpr TLabelDesign Labels[] = {
      "Pokud je počet položek příliš vysoký (více než 16), sečtěte nejprve prvních",
      {FirstLine, 256},
      WindowFont},
-    // One pixel below the pitch of the other lines, as the page has always had it.
+    // One pixel below the pitch of the other lines: the page is laid out to the pixel, this line
+    // included.
     {"Label20",
      "16 položek. Poté klikněte na tlačítko \"Pokračovat ve sčítání\". Program automaticky",
      {Line, 273},

@@ -9,7 +9,7 @@ class THelp : public TForm {
 public:
     THelp();
 
-    TImage* Image1{};
+    TImage* Image1{}; // the logo
 };
 
 extern THelp* Help;

@@ -101,13 +101,19 @@ TBoxWrites ComputeTotal(const TTrackTexts& tracks, const TTrackFlags& included, 
 }
 
 TBoxWrites CarryTotal(const TResultTexts& results, TWorkingValues& values) {
-    values.CarryHours = ParseFieldText(results.Hours);
+    const TFieldValue hours = ParseFieldText(results.Hours);
     const TFieldValue minutes = ParseFieldText(results.Minutes);
     const TFieldValue seconds = ParseFieldText(results.Seconds);
-    values.CarryMinutes =
-        FitBox(std::int64_t{minutes} + std::int64_t{values.CarryHours} * SecondsPerMinute);
-    values.CarrySeconds = seconds;
+    const TFieldValue carriedMinutes =
+        FitBox(std::int64_t{minutes} + std::int64_t{hours} * SecondsPerMinute);
+    // A second click right after a carry finds zeros in the result boxes; carrying them would
+    // wipe the running total in track 1 and any tracks typed since.
+    if (carriedMinutes == 0 && seconds == 0)
+        return {};
 
+    values.CarryHours = hours;
+    values.CarryMinutes = carriedMinutes;
+    values.CarrySeconds = seconds;
     TBoxWrites writes{{TrackMinutesBox(1), FormatFieldValue(values.CarryMinutes)},
                       {TrackSecondsBox(1), FormatFieldValue(values.CarrySeconds)}};
     ZeroSheet(2, values, writes);

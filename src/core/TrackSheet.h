@@ -70,6 +70,7 @@ TBoxWrites ComputeTotal(const TTrackTexts& tracks, const TTrackFlags& included, 
                         TWorkingValues& values);
 
 // Carries the duration the result boxes show into track 1 and writes "0" everywhere else.
+// With nothing to carry (zero minutes and zero seconds) it writes nothing and changes nothing.
 TBoxWrites CarryTotal(const TResultTexts& results, TWorkingValues& values);
 
 TTrackFlags MarkAllTracks();

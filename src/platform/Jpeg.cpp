@@ -89,6 +89,10 @@ private:
     jpeg_decompress_struct FInfo{};
 };
 
+// The kind registers itself from a static initialiser, before main runs, on purpose: the Help and
+// About windows load their logo while they are created, and nothing in the program main registers
+// picture kinds. Linking this object straight into every program keeps the initialiser in
+// (src/platform/CMakeLists.txt).
 [[maybe_unused]] const bool Registered = [] {
     TPicture::RegisterFileFormat(QStringLiteral("jpeg"), QStringLiteral("JPEG Image File"),
                                  DecodeJpeg);

@@ -1,3 +1,4 @@
+#include "DataRow.h"
 #include "Jpeg.h"
 #include "ModalCatcher.h"
 #include "Picture.h"
@@ -19,10 +20,6 @@ constexpr QColor White{255, 255, 255};
 constexpr QColor LightBlue{62, 168, 255};
 constexpr QColor PaleBlue{128, 198, 255};
 constexpr QColor Grey{77, 77, 77};
-
-TForm* FormNamed(const QString& name) {
-    return name == "Help" ? static_cast<TForm*>(Help) : static_cast<TForm*>(About);
-}
 
 // What a user can change in the main window: every box, every tick and the format.
 QStringList SheetState() {
@@ -53,45 +50,27 @@ private slots:
         QTest::addColumn<int>("pixelSize");
         QTest::addColumn<bool>("bold");
         QTest::addColumn<QColor>("color");
-        QTest::newRow("the program's name heads Help in light blue")
-            << "Help"
-            << "Label1"
-            << "Sumarel" << QPoint(16, 64) << 19 << true << LightBlue;
-        QTest::newRow("the introduction's first line keeps its closing blank")
-            << "Help"
-            << "Label3"
-            << "Tento program by měl primárně sloužit pro sčítání délek skladeb, popřípadě jiných "
-            << QPoint(224, 16) << 11 << false << White;
-        QTest::newRow("section headings are pale blue and bold")
-            << "Help"
-            << "Label9"
-            << "Ovládání programu" << QPoint(216, 144) << 11 << true << PaleBlue;
-        QTest::newRow("Label20 stands one pixel below the pitch")
-            << "Help"
-            << "Label20"
-            << "16 položek. Poté klikněte na tlačítko \"Pokračovat ve sčítání\". Program "
-               "automaticky"
-            << QPoint(216, 273) << 11 << false << White;
-        QTest::newRow("the version shows in the larger font")
-            << "Help"
-            << "Label2"
-            << "Verze 0.7" << QPoint(24, 88) << 13 << false << White;
-        QTest::newRow("the program's name heads About in light blue")
-            << "About"
-            << "Label1"
-            << "Sumarel" << QPoint(16, 8) << 19 << true << LightBlue;
-        QTest::newRow("About's field labels are pale blue")
-            << "About"
-            << "Label8"
-            << "E-mail:" << QPoint(24, 136) << 13 << false << PaleBlue;
-        QTest::newRow("About's date stands under the version")
-            << "About"
-            << "Label5"
-            << "1.8.2011" << QPoint(24, 48) << 13 << false << White;
-        QTest::newRow("the notice asks below the smallest size and shows at it")
-            << "About"
-            << "Label51"
-            << "Šířeno zdarma pod licencí MIT." << QPoint(154, 172) << 11 << false << White;
+        AddRow("the program's name heads Help in light blue", "Help", "Label1", "Sumarel",
+               QPoint(16, 64), 19, true, LightBlue);
+        AddRow("the introduction's first line keeps its closing blank", "Help", "Label3",
+               "Tento program by měl primárně sloužit pro sčítání délek skladeb, popřípadě jiných ",
+               QPoint(224, 16), 11, false, White);
+        AddRow("section headings are pale blue and bold", "Help", "Label9", "Ovládání programu",
+               QPoint(216, 144), 11, true, PaleBlue);
+        AddRow("Label20 stands one pixel below the pitch", "Help", "Label20",
+               "16 položek. Poté klikněte na tlačítko \"Pokračovat ve sčítání\". Program "
+               "automaticky",
+               QPoint(216, 273), 11, false, White);
+        AddRow("the version shows in the larger font", "Help", "Label2", "Verze 0.7",
+               QPoint(24, 88), 13, false, White);
+        AddRow("the program's name heads About in light blue", "About", "Label1", "Sumarel",
+               QPoint(16, 8), 19, true, LightBlue);
+        AddRow("About's field labels are pale blue", "About", "Label8", "E-mail:", QPoint(24, 136),
+               13, false, PaleBlue);
+        AddRow("About's date stands under the version", "About", "Label5", "1.8.2011",
+               QPoint(24, 48), 13, false, White);
+        AddRow("the notice asks below the smallest size and shows at it", "About", "Label51",
+               "Šířeno zdarma pod licencí MIT.", QPoint(154, 172), 11, false, White);
     }
     void Labels() {
         QFETCH(QString, form);
@@ -115,10 +94,8 @@ private slots:
         QTest::addColumn<QString>("form");
         QTest::addColumn<int>("labels");
         QTest::addColumn<QPoint>("logo");
-        QTest::newRow("Help shows its 21 labels and the logo unscrolled")
-            << "Help" << 21 << QPoint(32, 112);
-        QTest::newRow("About shows its 10 labels and the logo unscrolled")
-            << "About" << 10 << QPoint(232, 8);
+        AddRow("Help shows its 21 labels and the logo unscrolled", "Help", 21, QPoint(32, 112));
+        AddRow("About shows its 10 labels and the logo unscrolled", "About", 10, QPoint(232, 8));
     }
     void PagesFitTheirWindows() {
         QFETCH(QString, form);
@@ -145,8 +122,8 @@ private slots:
 
     void NothingTakesTheFocus_data() {
         QTest::addColumn<QString>("form");
-        QTest::newRow("Help") << "Help";
-        QTest::newRow("About") << "About";
+        AddRow("Help", "Help");
+        AddRow("About", "About");
     }
     void NothingTakesTheFocus() {
         QFETCH(QString, form);
@@ -244,11 +221,9 @@ private slots:
         TPicture::RegisterFileFormat("jpg", "JPEG Image File", [](QByteArrayView data) {
             return DecodeJpeg(data.first(data.size() / 2));
         });
-        char program[] = "sumarel";
-        char* argv[] = {program, nullptr};
         int exitCode = -1;
         const auto caught = CatchModal([&] {
-            exitCode = RunProgram(argv, [] {
+            exitCode = RunProgramNamed("sumarel", [] {
                 CreateProgramWindows();
                 Application->Run();
             });

@@ -1,3 +1,4 @@
+#include "DataRow.h"
 #include "ModalCatcher.h"
 #include "ProgramFixture.h"
 #include "Unit1.h"
@@ -21,19 +22,6 @@ constexpr QColor PaleBlue{128, 198, 255};
 // Box texts as "name=text"; "*=text" stands for every box not named.
 using TBoxTexts = QMap<QString, QString>;
 
-QStringList BoxNames() {
-    QStringList names;
-    for (int track = 1; track <= TrackCount; ++track)
-        names << QString("M%1").arg(track) << QString("S%1").arg(track);
-    return names << "CH"
-                 << "CM"
-                 << "CS";
-}
-
-TEdit* BoxNamed(const QString& name) {
-    return Main->Client()->findChild<TEdit*>(name);
-}
-
 TBoxTexts ReadBoxes() {
     TBoxTexts texts;
     for (const QString& name : BoxNames())
@@ -54,11 +42,11 @@ void SetUpSheet(const TBoxTexts& typed, const QList<int>& unticked, const QStrin
     for (int track : unticked)
         Main->Tracks[track - 1].CheckBox->setChecked(false);
     if (!format.isEmpty())
-        QTest::mouseClick(Main->Client()->findChild<TRadioButton*>(format), Qt::LeftButton);
+        QTest::mouseClick(ControlNamed<TRadioButton>(format), Qt::LeftButton);
 }
 
 void ClickButton(const QString& name) {
-    QTest::mouseClick(Main->Client()->findChild<TButton*>(name), Qt::LeftButton);
+    QTest::mouseClick(ControlNamed<TButton>(name), Qt::LeftButton);
 }
 
 // The Tab stops of the main window in order, with the given format button selected.
@@ -168,8 +156,8 @@ private slots:
 
         auto row = [](const char* rule, const QString& name, const QString& parent,
                       const QRect& bounds, int height, bool bold) {
-            QTest::addRow("%s: %s", rule, qPrintable(name))
-                << name << parent << bounds << height << bold;
+            AddRow(qPrintable(QString("%1: %2").arg(rule, name)), name, parent, bounds, height,
+                   bold);
         };
         row("group boxes span the sheet", "GroupBox2", "", {16, 8, 601, 49}, 13, true);
         row("group boxes span the sheet", "GroupBox3", "", {16, 64, 601, 289}, 13, true);
@@ -192,7 +180,7 @@ private slots:
         row("the notice asks for 5 and shows at the smallest size", "Label51", "", {392, 496, 0, 0},
             11, false);
 
-        // The unit texts keep their first numbers, which follow no single rule.
+        // The unit texts are numbered by no single rule; these are the names the window gives them.
         const int minTexts[] = {1, 4, 5, 6, 7, 8, 9, 10, 17, 18, 19, 20, 21, 22, 23, 24};
         const int secTexts[] = {2, 3, 11, 12, 13, 14, 15, 16, 25, 26, 27, 28, 29, 30, 31, 32};
         for (int track = 1; track <= TrackCount; ++track) {
@@ -216,8 +204,7 @@ private slots:
         QFETCH(QRect, bounds);
         QFETCH(int, height);
         QFETCH(bool, bold);
-        const auto* control = Main->Client()->findChild<QWidget*>(name);
-        QVERIFY(control);
+        const auto* control = ControlNamed<QWidget>(name);
         QCOMPARE(control->parentWidget()->objectName(), parent);
         if (bounds.isEmpty())
             QCOMPARE(control->pos(), bounds.topLeft());
@@ -231,36 +218,36 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QPalette::ColorRole>("role");
         QTest::addColumn<QColor>("colour");
-        QTest::newRow("the ground is clWindowFrame") << "M1" << QPalette::Window << clWindowFrame;
-        QTest::newRow("track boxes lie on the ground") << "S16" << QPalette::Base << clWindowFrame;
-        QTest::newRow("track boxes write white") << "M9" << QPalette::Text << clWhite;
-        QTest::newRow("result boxes are clMenuHighlight")
-            << "CM" << QPalette::Base << clMenuHighlight;
-        QTest::newRow("result boxes write white") << "CS" << QPalette::Text << clWhite;
-        QTest::newRow("group captions are pale blue")
-            << "GroupBox3" << QPalette::WindowText << PaleBlue;
-        QTest::newRow("track captions are white") << "CheckBox4" << QPalette::WindowText << clWhite;
-        QTest::newRow("format captions are white")
-            << "RadioButton2" << QPalette::WindowText << clWhite;
-        QTest::newRow("unit texts are white") << "StaticText1" << QPalette::WindowText << clWhite;
-        QTest::newRow("the notice is white") << "Label51" << QPalette::WindowText << clWhite;
-        QTest::newRow("buttons keep the system's text colour")
-            << "Button1" << QPalette::ButtonText
-            << QApplication::palette().color(QPalette::ButtonText);
+        AddRow("the ground is clWindowFrame", "M1", QPalette::Window, clWindowFrame);
+        AddRow("track boxes lie on the ground", "S16", QPalette::Base, clWindowFrame);
+        AddRow("track boxes write white", "M9", QPalette::Text, clWhite);
+        AddRow("result boxes are clMenuHighlight", "CM", QPalette::Base, clMenuHighlight);
+        AddRow("result boxes write white", "CS", QPalette::Text, clWhite);
+        AddRow("group captions are pale blue", "GroupBox3", QPalette::WindowText, PaleBlue);
+        AddRow("track captions are white", "CheckBox4", QPalette::WindowText, clWhite);
+        AddRow("format captions are white", "RadioButton2", QPalette::WindowText, clWhite);
+        AddRow("unit texts are white", "StaticText1", QPalette::WindowText, clWhite);
+        AddRow("the notice is white", "Label51", QPalette::WindowText, clWhite);
+        AddRow("buttons keep the system's text colour", "Button1", QPalette::ButtonText,
+               QApplication::palette().color(QPalette::ButtonText));
     }
     void Colours() {
         QFETCH(QString, name);
         QFETCH(QPalette::ColorRole, role);
         QFETCH(QColor, colour);
-        const auto* control = Main->Client()->findChild<QWidget*>(name);
-        QVERIFY(control);
-        QCOMPARE(control->palette().color(role), colour);
+        QCOMPARE(ControlNamed<QWidget>(name)->palette().color(role), colour);
     }
 
     void InitialState() {
-        for (const QString& text : ReadBoxes())
-            QCOMPARE(text, "0");
-        QCOMPARE(ReadBoxes().size(), 35);
+        QStringList boxes;
+        for (const TEdit* box : Main->Client()->findChildren<TEdit*>()) {
+            boxes << box->objectName();
+            QCOMPARE(box->text(), "0");
+        }
+        boxes.sort();
+        QStringList expected = BoxNames();
+        expected.sort();
+        QCOMPARE(boxes, expected);
         QCOMPARE(ReadTicks(), QString(16, u'1'));
         QCOMPARE(SelectedFormat(), "RadioButton1");
         QCOMPARE(QApplication::focusWidget(), Main->Tracks[0].M);
@@ -278,33 +265,34 @@ private slots:
         QTest::addColumn<QString>("ticks");
 
         const QString all(16, u'1');
-        QTest::newRow("the total adds the included tracks as hh:mm:ss")
-            << TBoxTexts{{"M1", "3"}, {"S1", "45"}, {"M2", "4"}, {"S2", "30"}} << QList<int>{} << ""
-            << "Button1" << TBoxTexts{{"CH", "0"}, {"CM", "8"}, {"CS", "15"}} << all;
-        QTest::newRow("the total as mm:ss keeps the hours in the minutes")
-            << TBoxTexts{{"M1", "125"}, {"S9", "75"}} << QList<int>{} << "RadioButton2"
-            << "Button1" << TBoxTexts{{"CH", "0"}, {"CM", "126"}, {"CS", "15"}} << all;
-        QTest::newRow("the total as ss gives seconds alone")
-            << TBoxTexts{{"M1", "125"}, {"S16", "-5"}} << QList<int>{} << "RadioButton3"
-            << "Button1" << TBoxTexts{{"CH", "0"}, {"CM", "0"}, {"CS", "7495"}} << all;
-        QTest::newRow("an unticked track is left out of the total")
-            << TBoxTexts{{"M1", "3"}, {"S1", "45"}, {"M2", "4"}, {"S2", "30"}} << QList<int>{2}
-            << ""
-            << "Button1" << TBoxTexts{{"CH", "0"}, {"CM", "3"}, {"CS", "45"}} << "1011111111111111";
-        QTest::newRow("continuing carries the result into track 1 and zeroes the rest")
-            << TBoxTexts{{"CH", "1"}, {"CM", "23"}, {"CS", "45"}, {"M5", "7"}, {"S9", "8"}}
-            << QList<int>{1} << ""
-            << "Button2" << TBoxTexts{{"*", "0"}, {"M1", "83"}, {"S1", "45"}} << "0111111111111111";
-        QTest::newRow("marking all ticks every track and keeps every text")
-            << TBoxTexts{{"M3", "5"}, {"CH", "9"}} << QList<int>{2, 7, 16} << ""
-            << "ChckAll" << TBoxTexts{} << all;
-        QTest::newRow("unmarking all clears every tick and keeps every text")
-            << TBoxTexts{{"M3", "5"}, {"CH", "9"}} << QList<int>{2} << ""
-            << "ChckNic" << TBoxTexts{} << QString(16, u'0');
-        QTest::newRow("clearing the form zeroes every box, bad texts too, and keeps the ticks")
-            << TBoxTexts{{"M1", "abc"}, {"S16", "7"}, {"CH", "1"}, {"CS", ""}} << QList<int>{4}
-            << "RadioButton3"
-            << "ClearForm" << TBoxTexts{{"*", "0"}} << "1110111111111111";
+        AddRow("the total adds the included tracks as hh:mm:ss",
+               TBoxTexts{{"M1", "3"}, {"S1", "45"}, {"M2", "4"}, {"S2", "30"}}, QList<int>{}, "",
+               "Button1", TBoxTexts{{"CH", "0"}, {"CM", "8"}, {"CS", "15"}}, all);
+        AddRow("the total as mm:ss keeps the hours in the minutes",
+               TBoxTexts{{"M1", "125"}, {"S9", "75"}}, QList<int>{}, "RadioButton2", "Button1",
+               TBoxTexts{{"CH", "0"}, {"CM", "126"}, {"CS", "15"}}, all);
+        AddRow("the total as ss gives seconds alone", TBoxTexts{{"M1", "125"}, {"S16", "-5"}},
+               QList<int>{}, "RadioButton3", "Button1",
+               TBoxTexts{{"CH", "0"}, {"CM", "0"}, {"CS", "7495"}}, all);
+        AddRow("an unticked track is left out of the total",
+               TBoxTexts{{"M1", "3"}, {"S1", "45"}, {"M2", "4"}, {"S2", "30"}}, QList<int>{2}, "",
+               "Button1", TBoxTexts{{"CH", "0"}, {"CM", "3"}, {"CS", "45"}}, "1011111111111111");
+        AddRow("continuing carries the result into track 1 and zeroes the rest",
+               TBoxTexts{{"CH", "1"}, {"CM", "23"}, {"CS", "45"}, {"M5", "7"}, {"S9", "8"}},
+               QList<int>{1}, "", "Button2", TBoxTexts{{"*", "0"}, {"M1", "83"}, {"S1", "45"}},
+               "0111111111111111");
+        AddRow("continuing with no duration in the results keeps every box",
+               TBoxTexts{{"M1", "83"}, {"S1", "45"}, {"M5", "7"}, {"CM", "-0"}}, QList<int>{}, "",
+               "Button2", TBoxTexts{}, all);
+        AddRow("marking all ticks every track and keeps every text",
+               TBoxTexts{{"M3", "5"}, {"CH", "9"}}, QList<int>{2, 7, 16}, "", "ChckAll",
+               TBoxTexts{}, all);
+        AddRow("unmarking all clears every tick and keeps every text",
+               TBoxTexts{{"M3", "5"}, {"CH", "9"}}, QList<int>{2}, "", "ChckNic", TBoxTexts{},
+               QString(16, u'0'));
+        AddRow("clearing the form zeroes every box, bad texts too, and keeps the ticks",
+               TBoxTexts{{"M1", "abc"}, {"S16", "7"}, {"CH", "1"}, {"CS", ""}}, QList<int>{4},
+               "RadioButton3", "ClearForm", TBoxTexts{{"*", "0"}}, "1110111111111111");
     }
     void Buttons() {
         QFETCH(TBoxTexts, typed);
@@ -334,39 +322,28 @@ private slots:
         QTest::addColumn<QString>("button");
         QTest::addColumn<QString>("text");
 
-        QTest::newRow("a bad minutes box stops the total")
-            << TBoxTexts{{"M1", "1:30"}, {"S1", "5"}, {"CH", "7"}} << QList<int>{} << ""
-            << "Button1"
-            << "'1:30' is not a valid integer value.";
-        QTest::newRow("every minutes box is read before any seconds box")
-            << TBoxTexts{{"S1", "x"}, {"M16", "y"}} << QList<int>{} << ""
-            << "Button1"
-            << "'y' is not a valid integer value.";
-        QTest::newRow("an emptied box is named by its empty text")
-            << TBoxTexts{{"S3", ""}} << QList<int>{} << ""
-            << "Button1"
-            << "'' is not a valid integer value.";
-        QTest::newRow("a bad box of an unticked track stops the total too")
-            << TBoxTexts{{"M2", "q"}} << QList<int>{2} << ""
-            << "Button1"
-            << "'q' is not a valid integer value.";
+        AddRow("a bad minutes box stops the total",
+               TBoxTexts{{"M1", "1:30"}, {"S1", "5"}, {"CH", "7"}}, QList<int>{}, "", "Button1",
+               "'1:30' is not a valid integer value.");
+        AddRow("every minutes box is read before any seconds box",
+               TBoxTexts{{"S1", "x"}, {"M16", "y"}}, QList<int>{}, "", "Button1",
+               "'y' is not a valid integer value.");
+        AddRow("an emptied box is named by its empty text", TBoxTexts{{"S3", ""}}, QList<int>{}, "",
+               "Button1", "'' is not a valid integer value.");
+        AddRow("a bad box of an unticked track stops the total too", TBoxTexts{{"M2", "q"}},
+               QList<int>{2}, "", "Button1", "'q' is not a valid integer value.");
         const QString longText(40000, u'9');
-        QTest::newRow("a box holds and reports a text longer than 32767 characters")
-            << TBoxTexts{{"S5", longText}} << QList<int>{} << ""
-            << "Button1"
-            << "'" + longText + "' is not a valid integer value.";
-        QTest::newRow("a total beyond the range of a box")
-            << TBoxTexts{{"M1", "35791395"}} << QList<int>{} << "RadioButton3"
-            << "Button1"
-            << "Výsledek je mimo rozsah od -2147483648 do 2147483647.";
-        QTest::newRow("continuing names the hours box first")
-            << TBoxTexts{{"CH", "a"}, {"CM", "b"}, {"M1", "4"}} << QList<int>{} << ""
-            << "Button2"
-            << "'a' is not a valid integer value.";
-        QTest::newRow("continuing with a bad seconds box writes nothing")
-            << TBoxTexts{{"CH", "1"}, {"CS", "1.5"}, {"S7", "3"}} << QList<int>{} << ""
-            << "Button2"
-            << "'1.5' is not a valid integer value.";
+        AddRow("a box holds and reports a text longer than 32767 characters",
+               TBoxTexts{{"S5", longText}}, QList<int>{}, "", "Button1",
+               "'" + longText + "' is not a valid integer value.");
+        AddRow("a total beyond the range of a box", TBoxTexts{{"M1", "35791395"}}, QList<int>{},
+               "RadioButton3", "Button1", "Výsledek je mimo rozsah od -2147483648 do 2147483647.");
+        AddRow("continuing names the hours box first",
+               TBoxTexts{{"CH", "a"}, {"CM", "b"}, {"M1", "4"}}, QList<int>{}, "", "Button2",
+               "'a' is not a valid integer value.");
+        AddRow("continuing with a bad seconds box writes nothing",
+               TBoxTexts{{"CH", "1"}, {"CS", "1.5"}, {"S7", "3"}}, QList<int>{}, "", "Button2",
+               "'1.5' is not a valid integer value.");
     }
     void Errors() {
         QFETCH(TBoxTexts, typed);
@@ -394,8 +371,8 @@ private slots:
 
     void KeyboardClicksTheFocusedButton_data() {
         QTest::addColumn<Qt::Key>("key");
-        QTest::newRow("Space") << Qt::Key_Space;
-        QTest::newRow("Enter") << Qt::Key_Return;
+        AddRow("Space", Qt::Key_Space);
+        AddRow("Enter", Qt::Key_Return);
     }
     void KeyboardClicksTheFocusedButton() {
         QFETCH(Qt::Key, key);
@@ -408,9 +385,9 @@ private slots:
 
     void TabCycle_data() {
         QTest::addColumn<QString>("format");
-        QTest::newRow("hh:mm:ss selected is the format stop") << "RadioButton1";
-        QTest::newRow("mm:ss selected is the format stop") << "RadioButton2";
-        QTest::newRow("ss selected is the format stop") << "RadioButton3";
+        AddRow("hh:mm:ss selected is the format stop", "RadioButton1");
+        AddRow("mm:ss selected is the format stop", "RadioButton2");
+        AddRow("ss selected is the format stop", "RadioButton3");
     }
     void TabCycle() {
         QFETCH(QString, format);
@@ -452,21 +429,16 @@ private slots:
         QTest::addColumn<QString>("caption");
         QTest::addColumn<QPoint>("position");
         QTest::addColumn<QSize>("client"); // outer size less the frame, title and menu bars
-        QTest::newRow("Main") << "Main"
-                              << "Sumarel v0.7" << QPoint(192, 124) << QSize(641, 522);
-        QTest::newRow("About") << "About"
-                               << "O programu" << QPoint(600, 147) << QSize(401, 198);
-        QTest::newRow("Help") << "Help"
-                              << "Nápověda" << QPoint(529, 172) << QSize(641, 333);
+        AddRow("Main", "Main", "Sumarel v0.7", QPoint(192, 124), QSize(641, 522));
+        AddRow("About", "About", "O programu", QPoint(600, 147), QSize(401, 198));
+        AddRow("Help", "Help", "Nápověda", QPoint(529, 172), QSize(641, 333));
     }
     void Windows() {
         QFETCH(QString, name);
         QFETCH(QString, caption);
         QFETCH(QPoint, position);
         QFETCH(QSize, client);
-        TForm* form = name == "Main"    ? static_cast<TForm*>(Main)
-                      : name == "About" ? static_cast<TForm*>(About)
-                                        : static_cast<TForm*>(Help);
+        TForm* form = FormNamed(name);
         form->show();
         QVERIFY(QTest::qWaitForWindowExposed(form));
         QCOMPARE(form->windowTitle(), caption);
@@ -508,27 +480,22 @@ private slots:
 
     void EndingExitsWithCode0_data() {
         QTest::addColumn<bool>("byMenu");
-        QTest::newRow("Konec ends the program") << true;
-        QTest::newRow("the close box ends the program") << false;
+        AddRow("Konec ends the program", true);
+        AddRow("the close box ends the program", false);
     }
     void EndingExitsWithCode0() {
         QFETCH(bool, byMenu);
         FProgram.reset();
-        char program[] = "sumarel";
-        char* argv[] = {program, nullptr};
-        static bool menu;
-        menu = byMenu;
-        static QStringList destroyed;
-        destroyed.clear();
-        const int exitCode = RunProgram(argv, [] {
+        QStringList destroyed;
+        const int exitCode = RunProgramNamed("sumarel", [&] {
             CreateProgramWindows();
             for (TForm* form : std::initializer_list<TForm*>{Main, About, Help})
                 QObject::connect(form, &QObject::destroyed,
-                                 [name = form->objectName()] { destroyed << name; });
-            QTimer::singleShot(0, [] {
+                                 [&destroyed, name = form->objectName()] { destroyed << name; });
+            QTimer::singleShot(0, [byMenu] {
                 Help->Show();
                 Main->Tracks[0].M->setText("12");
-                menu ? Main->Konec1->Click() : void(Main->close());
+                byMenu ? Main->Konec1->Click() : void(Main->close());
             });
             Application->Run();
         });
@@ -552,30 +519,21 @@ private slots:
     void AccessibleNames_data() {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("spoken");
-        QTest::newRow("a minutes box is named by its track") << "M1"
-                                                             << "Track 1 min";
-        QTest::newRow("a seconds box is named by its track") << "S16"
-                                                             << "Track 16 sec";
-        QTest::newRow("the hours box by the total and its unit") << "CH"
-                                                                 << "Celková délka hod";
-        QTest::newRow("the minutes box by the total and its unit") << "CM"
-                                                                   << "Celková délka min";
-        QTest::newRow("the seconds box by the total and its unit") << "CS"
-                                                                   << "Celková délka sec";
-        QTest::newRow("a button by its caption") << "Button2"
-                                                 << "Pokračovat ve sčítání";
-        QTest::newRow("a sheet button by its caption") << "ClearForm"
-                                                       << "Vyčistit formulář";
-        QTest::newRow("a check box by its caption") << "CheckBox12"
-                                                    << "Track 12";
-        QTest::newRow("a format button by its caption") << "RadioButton1"
-                                                        << "hh:mm:ss";
+        AddRow("a minutes box is named by its track", "M1", "Track 1 min");
+        AddRow("a seconds box is named by its track", "S16", "Track 16 sec");
+        AddRow("the hours box by the total and its unit", "CH", "Celková délka hod");
+        AddRow("the minutes box by the total and its unit", "CM", "Celková délka min");
+        AddRow("the seconds box by the total and its unit", "CS", "Celková délka sec");
+        AddRow("a button by its caption", "Button2", "Pokračovat ve sčítání");
+        AddRow("a sheet button by its caption", "ClearForm", "Vyčistit formulář");
+        AddRow("a check box by its caption", "CheckBox12", "Track 12");
+        AddRow("a format button by its caption", "RadioButton1", "hh:mm:ss");
     }
     void AccessibleNames() {
         QFETCH(QString, name);
         QFETCH(QString, spoken);
         QAccessibleInterface* control =
-            QAccessible::queryAccessibleInterface(Main->Client()->findChild<QWidget*>(name));
+            QAccessible::queryAccessibleInterface(ControlNamed<QWidget>(name));
         QVERIFY(control);
         QCOMPARE(control->text(QAccessible::Name), spoken);
     }

@@ -30,16 +30,6 @@ struct TModelSheet {
             Boxes[name] = "0";
         Ticks.fill(true);
     }
-
-    static QStringList BoxNames() {
-        QStringList names;
-        for (const char* kind : {"M", "S"})
-            for (int track = 1; track <= TrackCount; ++track)
-                names << QString("%1%2").arg(kind).arg(track);
-        return names << "CH"
-                     << "CM"
-                     << "CS";
-    }
 };
 
 constexpr std::int64_t Int32Min = -2147483648LL;
@@ -101,7 +91,7 @@ std::variant<QList<std::int64_t>, QString> ModelRead(const TModelSheet& sheet,
 }
 
 TOutcome ModelTotal(const TModelSheet& sheet) {
-    const auto read = ModelRead(sheet, TModelSheet::BoxNames().mid(0, 2 * TrackCount));
+    const auto read = ModelRead(sheet, BoxNames().mid(0, 2 * TrackCount));
     if (const auto* message = std::get_if<QString>(&read))
         return *message;
     const auto& values = std::get<QList<std::int64_t>>(read);
@@ -134,7 +124,9 @@ TOutcome ModelCarry(const TModelSheet& sheet) {
     if (minutes < Int32Min || minutes > Int32Max)
         return RangeMessage;
     QMap<QString, QString> writes;
-    for (const QString& name : TModelSheet::BoxNames())
+    if (minutes == 0 && values[2] == 0)
+        return writes;
+    for (const QString& name : BoxNames())
         writes[name] = "0";
     writes["M1"] = QString::number(minutes);
     writes["S1"] = QString::number(values[2]);
@@ -143,7 +135,7 @@ TOutcome ModelCarry(const TModelSheet& sheet) {
 
 TOutcome ModelClear() {
     QMap<QString, QString> writes;
-    for (const QString& name : TModelSheet::BoxNames())
+    for (const QString& name : BoxNames())
         writes[name] = "0";
     return writes;
 }
@@ -266,7 +258,7 @@ const QStringList FormatCaptions{"hh:mm:ss", "mm:ss", "ss"};
 TAction RandomAction(TDice& dice, const TModelSheet& sheet, int longest) {
     const int roll = dice.Below(100);
     if (roll < 40) {
-        const QStringList names = TModelSheet::BoxNames();
+        const QStringList names = BoxNames();
         QStringList wrong; // a user who saw the error dialog corrects a box
         for (const QString& name : names)
             if (!ModelValue(sheet.Boxes[name]))
@@ -336,10 +328,6 @@ QString Describe(const TAction& action) {
     return "?";
 }
 
-TEdit* BoxNamed(const QString& name) {
-    return Main->Client()->findChild<TEdit*>(name);
-}
-
 // A click on the main window: a desktop brings the window forward first.
 void UseMain() {
     if (QApplication::activeWindow() != Main) {
@@ -390,7 +378,7 @@ std::optional<QString> Perform(const TAction& action, TModelSheet& sheet) {
                                                                 : TOutcome{};
         if (action.Target == "ChckAll" || action.Target == "ChckNic")
             sheet.Ticks.fill(action.Target == "ChckAll");
-        QTest::mouseClick(Main->Client()->findChild<TButton*>(action.Target), Qt::LeftButton);
+        QTest::mouseClick(ControlNamed<TButton>(action.Target), Qt::LeftButton);
         if (const auto* message = std::get_if<QString>(&outcome))
             return *message;
         for (const auto& [name, text] : std::get<0>(outcome).asKeyValueRange())
@@ -404,7 +392,7 @@ std::optional<QString> Perform(const TAction& action, TModelSheet& sheet) {
         return std::nullopt;
     case TAction::Format:
         UseMain();
-        QTest::mouseClick(Main->Client()->findChild<TRadioButton*>(action.Target), Qt::LeftButton);
+        QTest::mouseClick(ControlNamed<TRadioButton>(action.Target), Qt::LeftButton);
         sheet.Format = FormatNames.indexOf(action.Target);
         return std::nullopt;
     case TAction::OpenHelp:
@@ -463,8 +451,7 @@ QString Difference(const TModelSheet& sheet, const std::optional<QString>& expec
                 .arg(i + 1)
                 .arg(sheet.Ticks[i] ? "clear" : "set");
     for (int i = 0; i < FormatNames.size(); ++i)
-        if (Main->Client()->findChild<TRadioButton*>(FormatNames[i])->isChecked() !=
-            (i == sheet.Format))
+        if (ControlNamed<TRadioButton>(FormatNames[i])->isChecked() != (i == sheet.Format))
             return QString("\"%1\" is %2")
                 .arg(FormatCaptions[i], i == sheet.Format ? "not chosen" : "chosen as well");
     if (!Main->isVisible() || About->isVisible() || Help->isVisible() != sheet.HelpShown)
@@ -548,10 +535,8 @@ private slots:
     // Start, a total, a carry, an error, Help, About and "Konec", through the program's own
     // message loop; the sanitized build checks that nothing of it leaks.
     void WholeSession() {
-        char name[] = "sumarel";
-        char* argv[] = {name, nullptr};
         QStringList problems;
-        const int exitCode = RunProgram(argv, [&] {
+        const int exitCode = RunProgramNamed("sumarel", [&] {
             CreateProgramWindows();
             QTimer::singleShot(0, [&] {
                 WaitForActive(Main, problems, "after start-up");

@@ -286,7 +286,7 @@ private slots:
 
     void CarryIntoTrackOne_data() {
         QTest::addColumn<QStringList>("results");
-        QTest::addColumn<QStringList>("track1"); // what M1 and S1 receive
+        QTest::addColumn<QStringList>("track1"); // what M1 and S1 receive; none: nothing changes
         QTest::addColumn<QByteArray>("message");
         const auto row = [](const char* rule, const QStringList& results, const QStringList& track1,
                             const QByteArray& message = {}) {
@@ -295,7 +295,9 @@ private slots:
         row("hours fold into minutes", {"CH=1", "CM=23", "CS=45"}, {"M1=83", "S1=45"});
         row("an mm:ss total carries as it is", {"CH=0", "CM=83", "CS=45"}, {"M1=83", "S1=45"});
         row("an ss total carries as seconds", {"CH=0", "CM=0", "CS=5025"}, {"M1=0", "S1=5025"});
-        row("a zero total carries zero", {"CH=0", "CM=0", "CS=0"}, {"M1=0", "S1=0"});
+        row("a zero total carries nothing", {"CH=0", "CM=0", "CS=0"}, {});
+        row("a zero duration of non-zero parts carries nothing", {"CH=1", "CM=-60", "CS=0"}, {});
+        row("zero minutes with seconds carry", {"CH=0", "CM=0", "CS=-5"}, {"M1=0", "S1=-5"});
         row("hand-typed hours carry", {"CH=2", "CM=0", "CS=0"}, {"M1=120", "S1=0"});
         row("negative hours follow the same formula", {"CH=-1", "CM=30", "CS=0"},
             {"M1=-30", "S1=0"});
@@ -309,12 +311,14 @@ private slots:
         row("one below the smallest carried minutes raises", {"CH=-35791394", "CM=-9", "CS=0"}, {},
             OutOfRange);
         row("a bad seconds box is named", {"CH=1", "CM=2", "CS=abc"}, {}, NotValid("abc"));
+        row("a bad box is named even beside zeros", {"CH=0", "CM=x", "CS=0"}, {}, NotValid("x"));
         row("hours are converted before minutes", {"CH=h", "CM=m", "CS=0"}, {}, NotValid("h"));
         row("a bad box is reported before a carry out of range", {"CH=35791394", "CM=8", "CS=s"},
             {}, NotValid("s"));
     }
 
-    // The track boxes hold texts the carry must neither read nor keep.
+    // The track boxes hold texts the carry must neither read nor keep. A second click, as by a
+    // double click, changes nothing more: it finds zeros, or the same bad box.
     void CarryIntoTrackOne() {
         QFETCH(QStringList, results);
         QFETCH(QStringList, track1);
@@ -322,12 +326,14 @@ private slots:
         TSheet sheet = TSheet::WithTracks(Repeat("junk:junk", 16));
         sheet.Set(results);
         TSheet expected = sheet;
-        if (message.isEmpty()) {
+        if (message.isEmpty() && !track1.isEmpty()) {
             expected = TSheet();
             expected.Set(track1);
         }
-        QCOMPARE(sheet.Click("carry"), message);
-        QCOMPARE(sheet.Texts(), expected.Texts());
+        for (int click = 1; click <= 2; ++click) {
+            QCOMPARE(sheet.Click("carry"), message);
+            QCOMPARE(sheet.Texts(), expected.Texts());
+        }
     }
 
     // Total, continue adding and total again show the same duration whatever the two formats,
@@ -374,6 +380,7 @@ private slots:
         QFETCH(QString, command);
         QFETCH(QString, boxes);
         TSheet sheet;
+        sheet.Set({"CH=1"}); // a duration to carry
         QStringList written;
         for (const TBoxWrite& write : sheet.Run(command))
             written << TSheet::BoxName(write.Box);

@@ -2,6 +2,7 @@
 #include "ErrorBox.h"
 #include "Exception.h"
 #include "ModalCatcher.h"
+#include "ProgramFixture.h"
 
 #include <QAbstractScrollArea>
 #include <QRegularExpression>
@@ -191,11 +192,9 @@ private slots:
 
     void StartupFailureEndsWithCode1() {
         FApplication.reset();
-        char program[] = "test_application";
-        char* argv[] = {program, nullptr};
         int exitCode = -1;
         const auto caught = CatchModal([&] {
-            exitCode = RunProgram(argv, [] {
+            exitCode = RunProgramNamed("test_application", [] {
                 Application->Initialize();
                 Application->CreateForm(First);
                 TBrokenForm* broken = nullptr;

@@ -44,10 +44,6 @@ QString Repeated(const QString& piece) {
     return text;
 }
 
-TEdit* Box(const char* name) {
-    return Main->Client()->findChild<TEdit*>(name);
-}
-
 double CpuMilliseconds() {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
@@ -107,7 +103,7 @@ void MemoryAbove(const char* what, double idle, const std::string& field) {
 
 // Replaces a box's text by the keyboard, as a user does.
 void TypeOver(const char* name, const char* text) {
-    TEdit* box = Box(name);
+    TEdit* box = BoxNamed(name);
     QTest::mouseClick(box, Qt::LeftButton);
     QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClicks(box, text);
@@ -117,8 +113,8 @@ void TypeOver(const char* name, const char* text) {
 bool Run(const THugeCase& huge, const QString& picture) {
     std::printf("%s\n", huge.Title);
     const TProgramFixture program;
-    TEdit* box = Box(huge.Box);
-    auto* button = Main->Client()->findChild<TButton*>(huge.Button);
+    TEdit* box = BoxNamed(huge.Box);
+    auto* button = ControlNamed<TButton>(huge.Button);
     bool good = true;
     QCoreApplication::processEvents();
     ResetPeakMemory();
@@ -190,7 +186,7 @@ bool Run(const THugeCase& huge, const QString& picture) {
                   !CatchModal([&] { QTest::mouseClick(button, Qt::LeftButton); }));
     QCoreApplication::processEvents();
     Figure("the command on the corrected sheet", clock.Lap());
-    good &= Check("and gives the right result", Box(huge.Answer)->text() == huge.Expected);
+    good &= Check("and gives the right result", BoxNamed(huge.Answer)->text() == huge.Expected);
     return good;
 }
 
@@ -204,7 +200,7 @@ bool FillSixBoxes(const QString& text) {
     QGuiApplication::clipboard()->setText(text);
     TStopwatch clock;
     for (const char* name : {"M1", "S1", "M2", "S2", "M3", "S3"}) {
-        TEdit* box = Box(name);
+        TEdit* box = BoxNamed(name);
         QTest::mouseClick(box, Qt::LeftButton);
         QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
         QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
@@ -214,11 +210,12 @@ bool FillSixBoxes(const QString& text) {
     MemoryAbove("peak memory above the idle program", idle, "VmHWM");
     QGuiApplication::clipboard()->clear();
     clock.restart();
-    QTest::mouseClick(Main->Client()->findChild<TButton*>("ClearForm"), Qt::LeftButton);
+    QTest::mouseClick(ControlNamed<TButton>("ClearForm"), Qt::LeftButton);
     QCoreApplication::processEvents();
     Figure("\"Vyčistit formulář\"", clock.Lap());
     MemoryAbove("memory above the idle program after it", idle, "VmRSS");
-    return Check("every box is 0 again", Box("M1")->text() == "0" && Box("S3")->text() == "0");
+    return Check("every box is 0 again",
+                 BoxNamed("M1")->text() == "0" && BoxNamed("S3")->text() == "0");
 }
 
 } // namespace

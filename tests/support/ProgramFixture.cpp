@@ -5,6 +5,7 @@
 #include "Unit3.h"
 
 #include <QTest>
+#include <string>
 
 void CreateProgramWindows() {
     Application->Initialize();
@@ -12,6 +13,33 @@ void CreateProgramWindows() {
     Application->CreateForm(Main);
     Application->CreateForm(About);
     Application->CreateForm(Help);
+}
+
+int RunProgramNamed(const char* name, const std::function<void()>& program) {
+    std::string programName = name;
+    char* argv[] = {programName.data(), nullptr};
+    return RunProgram(argv, program);
+}
+
+QStringList BoxNames() {
+    QStringList names;
+    for (const char* kind : {"M", "S"})
+        for (int track = 1; track <= TrackCount; ++track)
+            names << QString("%1%2").arg(kind).arg(track);
+    names.append({"CH", "CM", "CS"});
+    return names;
+}
+
+void NotFound(const char* kind, const QString& name) {
+    qFatal("No %s named \"%s\"", kind, qPrintable(name));
+}
+
+TForm* FormNamed(const QString& name) {
+    TForm* const forms[] = {Main, About, Help};
+    for (TForm* form : forms)
+        if (form && form->objectName() == name)
+            return form;
+    NotFound("form", name);
 }
 
 QString ReadTicks() {

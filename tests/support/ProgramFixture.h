@@ -1,10 +1,41 @@
 #pragma once
 
 #include "Application.h"
+#include "Unit1.h"
+
+#include <QString>
+#include <QStringList>
+#include <functional>
 
 // The program main's start-up without its message loop: the title, and Main, About and Help
 // created in that order.
 void CreateProgramWindows();
+
+// Runs a program as RunProgram does, with the given name as its command line.
+int RunProgramNamed(const char* name, const std::function<void()>& program);
+
+// The main window's boxes in the order a total reads them: the minutes of tracks 1 to 16, their
+// seconds, then CH, CM and CS.
+QStringList BoxNames();
+
+// Ends the test run with a message that names what was looked for, so that a renamed control
+// shows as such instead of as a crash on a null pointer.
+[[noreturn]] void NotFound(const char* kind, const QString& name);
+
+// The main window's control of the given kind and name.
+template <class TControl> TControl* ControlNamed(const QString& name) {
+    auto* control = Main->Client()->findChild<TControl*>(name);
+    if (!control)
+        NotFound("control", name);
+    return control;
+}
+
+inline TEdit* BoxNamed(const QString& name) {
+    return ControlNamed<TEdit>(name);
+}
+
+// Main, About or Help by its name.
+TForm* FormNamed(const QString& name);
 
 // The main window's sixteen ticks as a string of 1 and 0, track 1 first.
 QString ReadTicks();
