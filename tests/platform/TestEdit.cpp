@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QContextMenuEvent>
+#include <QMenu>
 #include <QStyleHints>
 #include <QTest>
 #include <QTimer>
@@ -206,50 +208,29 @@ private slots:
     // one, which Qt handles.
     void KeysActOnLongTextAsOnShortText_data() {
         QTest::addColumn<QTestEventList>("keys");
-        const auto keys =
-            [](std::initializer_list<std::pair<Qt::Key, Qt::KeyboardModifiers>> list) {
-                QTestEventList events;
-                for (const auto& [key, modifiers] : list)
-                    events.addKeyClick(key, modifiers);
-                return events;
-            };
-        const Qt::KeyboardModifiers none;
-        const Qt::KeyboardModifiers shift = Qt::ShiftModifier;
-        const Qt::KeyboardModifiers control = Qt::ControlModifier;
-        QTest::newRow("arrows move by characters") << keys({{Qt::Key_Right, none},
-                                                            {Qt::Key_Right, none},
-                                                            {Qt::Key_Right, none},
-                                                            {Qt::Key_Left, none}});
-        QTest::newRow("shifted arrows select")
-            << keys({{Qt::Key_Right, none}, {Qt::Key_Right, shift}, {Qt::Key_Right, shift}});
-        QTest::newRow("an arrow ends a selection")
-            << keys({{Qt::Key_Right, shift}, {Qt::Key_Right, shift}, {Qt::Key_Left, none}});
-        QTest::newRow("control arrows move by words") << keys({{Qt::Key_Right, control},
-                                                               {Qt::Key_Right, control},
-                                                               {Qt::Key_Right, none},
-                                                               {Qt::Key_Left, control}});
-        QTest::newRow("backspace and delete take one character") << keys({{Qt::Key_Right, none},
-                                                                          {Qt::Key_Right, none},
-                                                                          {Qt::Key_Backspace, none},
-                                                                          {Qt::Key_Delete, none}});
-        QTest::newRow("typing replaces the selection")
-            << keys({{Qt::Key_Right, shift}, {Qt::Key_Right, shift}, {Qt::Key_X, none}});
-        QTest::newRow("delete takes the selection")
-            << keys({{Qt::Key_Right, shift}, {Qt::Key_Right, shift}, {Qt::Key_Delete, none}});
-        QTest::newRow("control delete takes a word")
-            << keys({{Qt::Key_Delete, control}, {Qt::Key_Right, none}});
-        QTest::newRow("cut and paste move text") << keys({{Qt::Key_Right, shift},
-                                                          {Qt::Key_Right, shift},
-                                                          {Qt::Key_X, control},
-                                                          {Qt::Key_Right, control},
-                                                          {Qt::Key_V, control}});
-        QTest::newRow("undo and redo") << keys({{Qt::Key_Right, shift},
-                                                {Qt::Key_X, none},
-                                                {Qt::Key_Z, control},
-                                                {Qt::Key_Z, control},
-                                                {Qt::Key_Z, control | shift}});
-        QTest::newRow("end goes past the end of the opening")
-            << keys({{Qt::Key_End, none}, {Qt::Key_Left, control}, {Qt::Key_Home, shift}});
+        // Keys as QKeySequence names them, one blank between keys.
+        const auto keys = [](const QString& names) {
+            QTestEventList events;
+            for (const QString& name : names.split(u' ')) {
+                const QKeyCombination key = QKeySequence(name)[0];
+                events.addKeyClick(key.key(), key.keyboardModifiers());
+            }
+            return events;
+        };
+        QTest::newRow("arrows move by characters") << keys("Right Right Right Left");
+        QTest::newRow("shifted arrows select") << keys("Right Shift+Right Shift+Right");
+        QTest::newRow("an arrow ends a selection") << keys("Shift+Right Shift+Right Left");
+        QTest::newRow("control arrows move by words")
+            << keys("Ctrl+Right Ctrl+Right Right Ctrl+Left");
+        QTest::newRow("backspace and delete take one character")
+            << keys("Right Right Backspace Del");
+        QTest::newRow("typing replaces the selection") << keys("Shift+Right Shift+Right X");
+        QTest::newRow("delete takes the selection") << keys("Shift+Right Shift+Right Del");
+        QTest::newRow("control delete takes a word") << keys("Ctrl+Del Right");
+        QTest::newRow("cut and paste move text")
+            << keys("Shift+Right Shift+Right Ctrl+X Ctrl+Right Ctrl+V");
+        QTest::newRow("undo and redo") << keys("Shift+Right X Ctrl+Z Ctrl+Z Ctrl+Shift+Z");
+        QTest::newRow("end goes past the end of the opening") << keys("End Ctrl+Left Shift+Home");
     }
     void KeysActOnLongTextAsOnShortText() {
         QFETCH(QTestEventList, keys);
@@ -267,6 +248,31 @@ private slots:
             delete box;
         }
         QCOMPARE(results[1], results[0]);
+    }
+
+    // The context menu copies from and pastes into a long text, which Qt's own menu cannot.
+    void MenuCopiesAndPastesLongText() {
+        TEdit* box = NewBox(LongText, 10);
+        box->setFocus();
+        box->setSelection(3, 3);
+        const auto command = [box](const QString& caption) {
+            QContextMenuEvent click(QContextMenuEvent::Keyboard, {5, 5},
+                                    box->mapToGlobal(QPoint(5, 5)));
+            QApplication::sendEvent(box, &click);
+            auto* menu = box->findChild<QMenu*>();
+            QVERIFY(menu);
+            for (QAction* action : menu->actions()) {
+                if (action->text() == caption)
+                    action->trigger();
+            }
+            menu->close();
+            QTRY_VERIFY(!box->findChild<QMenu*>());
+        };
+        command("&Copy");
+        QCOMPARE(QGuiApplication::clipboard()->text(), "345");
+        box->end(false);
+        command("&Paste");
+        QCOMPARE(box->text(), LongText + "345");
     }
 
     // A paste undoes as one step, however long; a text the program sets cannot be undone.
