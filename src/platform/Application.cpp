@@ -7,12 +7,17 @@
 #include <QApplication>
 #include <QFileInfo>
 #include <QIcon>
+#include <QLibraryInfo>
 #include <QPixmap>
+#include <QPointer>
 #include <QStringDecoder>
+#include <QTranslator>
+#include <cstdio>
 #include <cstdlib>
 #include <optional>
 #include <stdexcept>
 #include <typeinfo>
+#include <vector>
 
 #if __has_include(<cxxabi.h>)
 #include <cxxabi.h>
@@ -43,6 +48,60 @@ QString Address(const void* address) {
     return QString::number(reinterpret_cast<quintptr>(address), 16)
         .toUpper()
         .rightJustified(2 * sizeof(void*), u'0');
+}
+
+// Desktops find the installed desktop entry, and so the icon, by this name; on X11 the window
+// class, which the entry names as StartupWMClass, is the application name.
+constexpr char DesktopFileName[] = "io.github.sumarel.Sumarel";
+constexpr char ApplicationName[] = "sumarel";
+
+// Qt ends the process with abort() and advice to reinstall when no windowing platform starts,
+// which here means that no display could be opened. While the Qt application is constructed,
+// messages are held back: a failure to start is told in one line and the process exits with 1;
+// on success the held messages go on to the handler that was installed before.
+class TDisplayCheck {
+public:
+    TDisplayCheck() { Previous = qInstallMessageHandler(&Hold); }
+    ~TDisplayCheck() {
+        qInstallMessageHandler(Previous);
+        for (const THeld& held : Held)
+            Previous(held.Type, QMessageLogContext(nullptr, 0, nullptr, held.Category),
+                     held.Message);
+        Held.clear();
+    }
+    TDisplayCheck(const TDisplayCheck&) = delete;
+    TDisplayCheck& operator=(const TDisplayCheck&) = delete;
+
+private:
+    static void Hold(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+        if (type != QtFatalMsg) {
+            Held.push_back({type, context.category, message});
+            return;
+        }
+        if (!message.contains("platform plugin")) {
+            Previous(type, context, message);
+            return;
+        }
+        std::fputs("Sumarel needs a graphical display, and none could be opened.\n", stderr);
+        std::fflush(stderr);
+        std::_Exit(1);
+    }
+
+    struct THeld {
+        QtMsgType Type;
+        const char* Category; // a logging category's name, which lives as long as the program
+        QString Message;
+    };
+
+    static inline QtMessageHandler Previous = nullptr;
+    static inline std::vector<THeld> Held;
+};
+
+// The windows open at their designed places on the screen, which only X11 lets a program choose:
+// on a Wayland desktop with XWayland the program runs on X11, unless the user chose a platform.
+void PreferX11() {
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM") && qEnvironmentVariableIsSet("DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "xcb");
 }
 
 void ShowStartupFailure(const QString& className, const QString& message, const void* address) {
@@ -86,6 +145,14 @@ void TApplication::Initialize() {
         QApplication::setWindowIcon(QIcon(icon));
     if (!dynamic_cast<TClassicStyle*>(QApplication::style()))
         QApplication::setStyle(new TClassicStyle(QApplication::style()->name()));
+    // Qt's own texts, such as the boxes' context menu, in the program's language. A missing
+    // translation leaves them in English.
+    static QPointer<QTranslator> qtTexts;
+    if (!qtTexts) {
+        qtTexts = new QTranslator(QCoreApplication::instance());
+        if (qtTexts->load("qtbase_cs", QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+            QCoreApplication::installTranslator(qtTexts);
+    }
 }
 
 void TApplication::Run() {
@@ -94,7 +161,7 @@ void TApplication::Run() {
         return;
     switch (ShowCommand) {
     case SW_SHOWMAXIMIZED:
-        main->showMaximized();
+        main->ShowMaximized();
         break;
     case SW_SHOWMINNOACTIVE:
         main->setAttribute(Qt::WA_ShowWithoutActivating);
@@ -149,8 +216,13 @@ int RunProgram(char* argv[], const std::function<void()>& program) {
     // Qt takes options from the command line; the program reads none, so Qt sees only its name.
     int qtArgumentCount = 1;
     std::optional<QApplication> qt;
-    if (!QCoreApplication::instance())
+    if (!QCoreApplication::instance()) {
+        PreferX11();
+        const TDisplayCheck displayCheck;
         qt.emplace(qtArgumentCount, argv);
+    }
+    QCoreApplication::setApplicationName(ApplicationName);
+    QGuiApplication::setDesktopFileName(DesktopFileName);
     TApplication application;
     try {
         program();

@@ -15,6 +15,7 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QPointer>
+#include <QShortcut>
 #include <QStyleHints>
 #include <QStyleOptionFrame>
 #include <QTextBoundaryFinder>
@@ -110,6 +111,29 @@ TGroupBox::TGroupBox(QWidget* parent, const QString& name, const QString& captio
                      const QRect& bounds)
     : QGroupBox(caption, parent) {
     Place(*this, name, bounds);
+}
+
+// An etched frame, a dark line with a light one beside it, in shades of the ground so that it
+// shows on any ground; its top runs through the middle of the caption, which stands 8 pixels in
+// on the ground.
+void TGroupBox::paintEvent(QPaintEvent* /*event*/) {
+    constexpr int CaptionLeft = 8;
+    constexpr int CaptionPadding = 2;
+    QPainter painter(this);
+    const QFontMetrics metrics(font());
+    const QColor ground = palette().color(QPalette::Window);
+    const int frameTop = metrics.height() / 2;
+    painter.setPen(ground.darker(200));
+    painter.drawRect(rect().adjusted(0, frameTop, -2, -2));
+    painter.setPen(ground.lighter(200));
+    painter.drawRect(rect().adjusted(1, frameTop + 1, -1, -1));
+
+    const QString caption = title();
+    const QRect captionRect(CaptionLeft, 0, metrics.horizontalAdvance(caption) + 2 * CaptionPadding,
+                            metrics.height());
+    painter.fillRect(captionRect, ground);
+    painter.setPen(palette().color(QPalette::WindowText));
+    painter.drawText(captionRect, Qt::AlignCenter, caption);
 }
 
 TButton::TButton(QWidget* parent, const QString& name, const QString& caption, const QRect& bounds)
@@ -678,6 +702,12 @@ TMainMenu::TMainMenu(TForm* form, const QString& name)
     // A global menu bar elsewhere on the desktop would take the height the layout gives it.
     setNativeMenuBar(false);
     form->SetMenu(this);
+    // F10 opens the first menu, as on desktops that follow Windows; Alt alone is Qt's own.
+    auto* menuKey = new QShortcut(Qt::Key_F10, form);
+    connect(menuKey, &QShortcut::activated, this, [this] {
+        if (!actions().isEmpty())
+            setActiveAction(actions().constFirst());
+    });
 }
 
 TMenuItem::TMenuItem(TMainMenu* menuBar, const QString& name, const QString& caption)

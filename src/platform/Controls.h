@@ -31,6 +31,9 @@ using TNotifyEvent = std::function<void(TObject* Sender)>;
 class TGroupBox : public QGroupBox {
 public:
     TGroupBox(QWidget* parent, const QString& name, const QString& caption, const QRect& bounds);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
 };
 
 // A push button; a click by mouse, Space or Enter calls OnClick.
@@ -153,7 +156,8 @@ public:
     void LoadFromFile(const QString& fileName);
 };
 
-// The menu bar of a form; it takes its place above the form's client area when created.
+// The menu bar of a form; it takes its place above the form's client area when created. Alt and
+// F10 open it from the keyboard.
 class TMainMenu : public QMenuBar {
 public:
     TMainMenu(TForm* form, const QString& name);

@@ -1,6 +1,10 @@
 #include "ErrorBox.h"
 
+#include "Application.h"
+#include "Desktop.h"
+
 #include <QAbstractScrollArea>
+#include <QAccessibleWidget>
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QGridLayout>
@@ -29,6 +33,10 @@ public:
     TMessageText(const QString& text, const QSize& limit, QWidget* parent);
 
     QSize sizeHint() const override { return FHint; }
+
+    const QString& Text() const { return FText; }
+    // Scrolls the line that holds the character at index into view.
+    void ScrollTo(qsizetype index);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -69,7 +77,6 @@ TMessageText::TMessageText(const QString& text, const QSize& limit, QWidget* par
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     viewport()->setBackgroundRole(QPalette::Window);
-    setAccessibleName(text);
 
     const int lineHeight = std::ceil(FMetrics.lineSpacing());
     const auto fittingLines = static_cast<std::size_t>(limit.height() / lineHeight);
@@ -168,6 +175,14 @@ void TMessageText::UpdateScrollBar() {
     verticalScrollBar()->setSingleStep(lineHeight);
 }
 
+void TMessageText::ScrollTo(qsizetype index) {
+    const auto line = std::upper_bound(FLines.begin(), FLines.end(), index,
+                                       [](qsizetype at, const TLine& l) { return at < l.Start; });
+    const auto number = std::max<std::ptrdiff_t>(line - FLines.begin() - 1, 0);
+    verticalScrollBar()->setValue(static_cast<int>(number) *
+                                  static_cast<int>(std::ceil(FMetrics.lineSpacing())));
+}
+
 void TMessageText::resizeEvent(QResizeEvent* event) {
     QAbstractScrollArea::resizeEvent(event);
     // Any width from the widest line up to the wrapping width gives the same lines.
@@ -203,12 +218,78 @@ QString TMessageText::ShownLine(const TLine& line) const {
     return shown;
 }
 
+// Screen readers meet the box as they meet a system message box: an alert, named by its caption,
+// whose message is text. The message's name is its beginning; the text interface reads it whole
+// and scrolls to any part of it.
+class TAccessibleErrorBox : public QAccessibleWidget {
+public:
+    explicit TAccessibleErrorBox(QWidget* box)
+        : QAccessibleWidget(box, QAccessible::AlertMessage) {}
+};
+
+class TAccessibleMessage : public QAccessibleWidget, public QAccessibleTextInterface {
+public:
+    // Longer messages are named by this many characters; a name travels whole to the reader.
+    static constexpr qsizetype NameLength = 4096;
+
+    explicit TAccessibleMessage(TMessageText* message)
+        : QAccessibleWidget(message, QAccessible::StaticText) {}
+
+    void* interface_cast(QAccessible::InterfaceType type) override {
+        if (type == QAccessible::TextInterface)
+            return static_cast<QAccessibleTextInterface*>(this);
+        return QAccessibleWidget::interface_cast(type);
+    }
+    QString text(QAccessible::Text kind) const override {
+        return kind == QAccessible::Name ? Message().Text().left(NameLength)
+                                         : QAccessibleWidget::text(kind);
+    }
+
+    QString text(int startOffset, int endOffset) const override {
+        return Message().Text().mid(startOffset, endOffset - startOffset);
+    }
+    int characterCount() const override { return static_cast<int>(Message().Text().size()); }
+    void scrollToSubstring(int startIndex, int /*endIndex*/) override {
+        Message().ScrollTo(startIndex);
+    }
+    // Read-only and without a cursor: no selection, and no places of characters.
+    void selection(int /*selectionIndex*/, int* startOffset, int* endOffset) const override {
+        *startOffset = *endOffset = 0;
+    }
+    int selectionCount() const override { return 0; }
+    void addSelection(int /*startOffset*/, int /*endOffset*/) override {}
+    void removeSelection(int /*selectionIndex*/) override {}
+    void setSelection(int /*selectionIndex*/, int /*startOffset*/, int /*endOffset*/) override {}
+    int cursorPosition() const override { return 0; }
+    void setCursorPosition(int /*position*/) override {}
+    QRect characterRect(int /*offset*/) const override { return {}; }
+    int offsetAtPoint(const QPoint& /*point*/) const override { return -1; }
+    QString attributes(int /*offset*/, int* startOffset, int* endOffset) const override {
+        *startOffset = 0;
+        *endOffset = characterCount();
+        return {};
+    }
+
+private:
+    TMessageText& Message() const { return *static_cast<TMessageText*>(widget()); }
+};
+
+QAccessibleInterface* AccessibleErrorBoxPart(const QString& /*className*/, QObject* object) {
+    if (auto* box = dynamic_cast<TErrorBox*>(object))
+        return new TAccessibleErrorBox(box);
+    if (auto* message = dynamic_cast<TMessageText*>(object))
+        return new TAccessibleMessage(message);
+    return nullptr;
+}
+
 } // namespace
 
 TErrorBox::TErrorBox(const QString& caption, const QString& text, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowCloseButtonHint)
     , FText(text) {
+    static const bool accessible = (QAccessible::installFactory(&AccessibleErrorBoxPart), true);
+    Q_UNUSED(accessible);
     setWindowTitle(caption);
     setWindowModality(Qt::ApplicationModal);
 
@@ -238,6 +319,22 @@ TErrorBox::TErrorBox(const QString& caption, const QString& text, QWidget* paren
     QPushButton* ok = buttons->button(QDialogButtonBox::Ok);
     ok->setDefault(true);
     ok->setFocus();
+}
+
+void TErrorBox::setVisible(bool visible) {
+    if (!visible || !isHidden()) {
+        QDialog::setVisible(visible);
+        return;
+    }
+    ShowOwnedByMainWindow(*this, Application ? Application->MainForm() : nullptr,
+                          [this] { QDialog::setVisible(true); });
+}
+
+void TErrorBox::changeEvent(QEvent* event) {
+    QDialog::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange)
+        // A minimised box would leave the program it blocks without a way back.
+        UndoStates(*this, Qt::WindowMaximized | Qt::WindowMinimized);
 }
 
 void ShowErrorBox(const QString& caption, const QString& text) {

@@ -2,6 +2,7 @@
 
 #include "Application.h"
 #include "Controls.h"
+#include "Desktop.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -64,6 +65,11 @@ void TForm::Show() {
     activateWindow();
 }
 
+void TForm::ShowMaximized() {
+    FMaximizeAllowed = true;
+    showMaximized();
+}
+
 TModalResult TForm::ShowModal() {
     const QPointer<QWidget> active = QApplication::activeWindow();
     setWindowModality(Qt::ApplicationModal);
@@ -91,13 +97,37 @@ void TForm::setVisible(bool visible) {
     // user left.
     if (visible && !FShown && FMenu)
         resize(FClientSize + QSize(0, FMenu->sizeHint().height()));
+    const bool showing = visible && isHidden();
     FShown = FShown || visible;
-    QWidget::setVisible(visible);
+    if (!showing) {
+        QWidget::setVisible(visible);
+        return;
+    }
+    KeepOnScreen(*this, FrameEstimate());
+    ShowOwnedByMainWindow(*this, Application ? Application->MainForm() : nullptr,
+                          [this] { QWidget::setVisible(true); });
+}
+
+// Until the form's own frame is known, the window manager's frame of the main form stands for it,
+// and before that the frame the layouts were drawn with.
+QSize TForm::FrameEstimate() const {
+    const TForm* main = Application ? Application->MainForm() : nullptr;
+    if (main && main->frameGeometry().size() != main->size())
+        return main->frameGeometry().size() - main->size();
+    return FrameSize;
 }
 
 void TForm::SetTabOrder(std::span<QWidget* const> tabStops) {
     for (std::size_t i = 1; i < tabStops.size(); ++i)
         setTabOrder(tabStops[i - 1], tabStops[i]);
+}
+
+void TForm::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() != QEvent::WindowStateChange)
+        return;
+    FMaximizeAllowed = FMaximizeAllowed && isMaximized();
+    UndoStates(*this, FMaximizeAllowed ? Qt::WindowNoState : Qt::WindowMaximized);
 }
 
 void TForm::closeEvent(QCloseEvent* event) {

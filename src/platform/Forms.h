@@ -25,7 +25,9 @@ enum TModalResult { mrNone, mrOk, mrCancel };
 
 // A top-level window with a sizing frame, minimise and close boxes and no maximise box. Its
 // controls keep their designed places; a larger window shows more ground, a smaller one scrolls.
-// Closing the application's main form ends the program, closing any other form hides it.
+// It opens at its designed place, or where the user left it, moved in as far as the screen
+// requires. Closing the application's main form ends the program, closing any other form hides
+// it; the other forms belong to the main form's taskbar entry.
 class TForm : public QWidget {
 public:
     explicit TForm(const TFormDesign& design);
@@ -35,6 +37,9 @@ public:
 
     // Makes the form visible, raises it and activates it.
     void Show();
+    // Opens the form maximised, which it stays until the user restores it; the user cannot
+    // maximise it.
+    void ShowMaximized();
     // Shows the form with every other window of the program disabled until it is closed.
     TModalResult ShowModal();
 
@@ -46,11 +51,15 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
+    QSize FrameEstimate() const;
+
     QSize FClientSize;
     TMainMenu* FMenu = nullptr;
     bool FShown = false;
+    bool FMaximizeAllowed = false;
     QVBoxLayout* FLayout;
     QScrollArea* FScrollArea;
     QWidget* FClient;

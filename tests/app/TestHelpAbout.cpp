@@ -143,7 +143,7 @@ private slots:
         Main->Npovda1->Click();
         QVERIFY(QTest::qWaitForWindowActive(Help));
         Main->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(Main));
+        QVERIFY(WaitUntilActive(Main));
         Main->Npovda1->Click();
         QVERIFY(QTest::qWaitForWindowActive(Help));
         const QWidgetList windows = QApplication::topLevelWidgets();
@@ -176,7 +176,7 @@ private slots:
         Main->Npovda1->Click();
         QVERIFY(QTest::qWaitForWindowExposed(Help));
         Main->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(Main));
+        QVERIFY(WaitUntilActive(Main));
         Main->Tracks[0].M->setText("7");
         const QStringList before = SheetState();
 
@@ -194,7 +194,7 @@ private slots:
         QVERIFY(caught);
         QVERIFY(caught->ApplicationModal);
         QCOMPARE(SheetState(), before);
-        QVERIFY(QTest::qWaitForWindowActive(Main));
+        QVERIFY(WaitUntilActive(Main));
         QVERIFY(About->isHidden());
     }
 

@@ -366,7 +366,7 @@ private slots:
         QCOMPARE(ReadBoxes(), boxes);
         QCOMPARE(ReadTicks(), ticks);
         QCOMPARE(SelectedFormat(), selected);
-        QVERIFY(QTest::qWaitForWindowActive(Main));
+        QVERIFY(WaitUntilActive(Main));
     }
 
     void KeyboardClicksTheFocusedButton_data() {
@@ -545,6 +545,57 @@ private slots:
         const QPixmap picture = Main->grab();
         QCOMPARE(picture.size(), Main->size() * scale);
         QCOMPARE(picture.devicePixelRatio(), scale);
+    }
+
+    // F10 opens the menu bar from the keyboard, as Alt does.
+    void MenuKey() {
+        QTest::keyClick(Main->Tracks[0].M, Qt::Key_F10);
+        QTRY_VERIFY(QApplication::activePopupWidget());
+        QCOMPARE(QApplication::activePopupWidget(), Main->Menu1->Action()->menu());
+        QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Escape);
+    }
+
+    // Each frame shows on the window's ground, its caption in the frame's top edge within the
+    // group box's bounds.
+    void GroupBoxesShow() {
+        for (TGroupBox* groupBox : {Main->GroupBox1, Main->GroupBox2, Main->GroupBox3}) {
+            const QImage picture = groupBox->grab().toImage();
+            const int ground = QColor(clWindowFrame).lightness();
+            const auto contrast = [&](int x, int y) {
+                return std::abs(picture.pixelColor(x, y).lightness() - ground);
+            };
+            const int bottom = picture.height() - 1;
+            const int right = picture.width() - 1;
+            const int middle = picture.height() * 3 / 4;
+            for (const QPoint& edge : {QPoint(0, middle), QPoint(1, middle), QPoint(right, middle),
+                                       QPoint(right / 2, bottom), QPoint(right / 2, bottom - 1)})
+                QVERIFY2(contrast(edge.x(), edge.y()) >= 40,
+                         qPrintable(groupBox->objectName() + " frame hardly shows"));
+
+            const int captionHeight = groupBox->fontMetrics().height();
+            int captionPixels = 0;
+            bool frameBesideCaption = false;
+            for (int y = 0; y < captionHeight; ++y) {
+                for (int x = 0; x < picture.width(); ++x)
+                    captionPixels += picture.pixelColor(x, y) == PaleBlue;
+                frameBesideCaption = frameBesideCaption || contrast(right - 4, y) >= 40;
+            }
+            QVERIFY2(captionPixels > 20, qPrintable(groupBox->objectName() + " has no caption"));
+            QVERIFY2(frameBesideCaption,
+                     qPrintable(groupBox->objectName() + " frame starts below its caption"));
+        }
+    }
+
+    // Run at twice the scale on 1280 x 1024 as well, where the designed places leave the screen.
+    void WindowsStayOnTheScreen() {
+        About->Show();
+        Help->Show();
+        for (TForm* form : std::initializer_list<TForm*>{Main, About, Help}) {
+            QVERIFY(QTest::qWaitForWindowExposed(form));
+            QVERIFY2(form->screen()->availableGeometry().contains(form->frameGeometry()),
+                     qPrintable(form->objectName()));
+        }
+        About->hide();
     }
 };
 

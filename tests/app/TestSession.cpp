@@ -332,7 +332,7 @@ QString Describe(const TAction& action) {
 void UseMain() {
     if (QApplication::activeWindow() != Main) {
         Main->activateWindow();
-        if (!QTest::qWaitForWindowActive(Main))
+        if (!WaitUntilActive(Main))
             qWarning("the main window did not become active");
     }
 }

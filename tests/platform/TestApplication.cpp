@@ -1,15 +1,22 @@
 #include "Application.h"
+#include "Desktop.h"
 #include "ErrorBox.h"
 #include "Exception.h"
 #include "ModalCatcher.h"
 #include "ProgramFixture.h"
 
 #include <QAbstractScrollArea>
+#include <QAccessible>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 #include <cmath>
+#if __has_include(<xcb/xcb.h>)
+#include <xcb/xcb.h>
+#endif
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -44,6 +51,54 @@ class EQuiet : public EAbort {
 public:
     using EAbort::EAbort;
 };
+
+// The message of an error box as a screen reader finds it: the one text among the alert's parts.
+QAccessibleInterface* AccessibleMessage(QAccessibleInterface* box) {
+    for (int i = 0; i < box->childCount(); ++i)
+        if (QAccessibleInterface* child = box->child(i); child->role() == QAccessible::StaticText)
+            return child;
+    return nullptr;
+}
+
+#if __has_include(<xcb/xcb.h>)
+xcb_connection_t* X11Connection() {
+    return qGuiApp->nativeInterface<QNativeInterface::QX11Application>()->connection();
+}
+
+xcb_atom_t Atom(const char* name) {
+    xcb_connection_t* connection = X11Connection();
+    const std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> reply(
+        xcb_intern_atom_reply(
+            connection, xcb_intern_atom(connection, 0, static_cast<uint16_t>(qstrlen(name)), name),
+            nullptr),
+        &std::free);
+    return reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
+}
+
+// A window's property of 32-bit values, such as atoms or windows, as the desktop reads it.
+QList<quint32> Property(const QWidget& window, const char* name, xcb_atom_t type) {
+    xcb_connection_t* connection = X11Connection();
+    const std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)> reply(
+        xcb_get_property_reply(connection,
+                               xcb_get_property(connection, 0,
+                                                static_cast<xcb_window_t>(window.winId()),
+                                                Atom(name), type, 0, 64),
+                               nullptr),
+        &std::free);
+    if (!reply)
+        return {};
+    const auto* values = static_cast<const quint32*>(xcb_get_property_value(reply.get()));
+    return {values, values + xcb_get_property_value_length(reply.get()) / 4};
+}
+
+// What the window manager and the taskbar read of a window that belongs to the main window.
+void VerifyBelongsToMainWindow(const QWidget& window, const QWidget& main) {
+    QCOMPARE(Property(window, "WM_TRANSIENT_FOR", XCB_ATOM_WINDOW),
+             QList<quint32>{static_cast<quint32>(main.winId())});
+    QVERIFY(Property(window, "_NET_WM_STATE", XCB_ATOM_ATOM)
+                .contains(Atom("_NET_WM_STATE_SKIP_TASKBAR")));
+}
+#endif
 
 TPlainForm* First = nullptr;
 TPlainForm* Second = nullptr;
@@ -260,6 +315,144 @@ private slots:
         });
         Application->Run();
         QCOMPARE(shown, Qt::WindowStates(state));
+    }
+
+    void FitIntoArea_data() {
+        QTest::addColumn<QRect>("frame");
+        QTest::addColumn<QRect>("fitted");
+        // The area of a 1280 x 1024 screen below a panel 24 high.
+        QTest::newRow("a frame that fits stays where it is")
+            << QRect(192, 124, 649, 576) << QRect(192, 124, 649, 576);
+        QTest::newRow("a frame that touches the edges stays")
+            << QRect(0, 24, 1280, 1000) << QRect(0, 24, 1280, 1000);
+        QTest::newRow("past the right edge it moves left just enough")
+            << QRect(1201, 147, 409, 232) << QRect(871, 147, 409, 232);
+        QTest::newRow("past the bottom it moves up just enough")
+            << QRect(600, 900, 409, 232) << QRect(600, 792, 409, 232);
+        QTest::newRow("above the area its title bar comes down into it")
+            << QRect(-50, 0, 409, 232) << QRect(0, 24, 409, 232);
+        QTest::newRow("larger than the area it fills the area from its top left")
+            << QRect(192, 124, 1400, 1100) << QRect(0, 24, 1280, 1000);
+        QTest::newRow("wider only, it keeps its height and place down the area")
+            << QRect(192, 124, 1400, 576) << QRect(0, 124, 1280, 576);
+    }
+    void FitIntoArea() {
+        QFETCH(QRect, frame);
+        QFETCH(QRect, fitted);
+        QCOMPARE(::FitIntoArea(frame, QRect(0, 24, 1280, 1000)), fitted);
+    }
+
+    // Where the designed place does not fit, the window opens moved in; so does a window
+    // reopened after it was left off the screen.
+    void FormsOpenOnTheScreen() {
+        const QRect area = First->screen()->availableGeometry();
+        Application->CreateForm(Second);
+        Second->move(area.right() - 100, area.bottom() - 100);
+        Second->Show();
+        QVERIFY(QTest::qWaitForWindowExposed(Second));
+        QTRY_VERIFY(area.contains(Second->frameGeometry()));
+        // No further than the estimate of the frame, until the real one is known, makes room for.
+        QVERIFY(Second->frameGeometry().right() > area.right() - 8);
+
+        Second->hide();
+        Second->move(area.left() - 200, area.top() - 200);
+        Second->Show();
+        QTRY_COMPARE(Second->frameGeometry().topLeft(), area.topLeft());
+    }
+
+    void OtherWindowsBelongToTheMainWindow() {
+        Application->CreateForm(Second);
+        Second->Show();
+        QVERIFY(QTest::qWaitForWindowExposed(Second));
+        QCOMPARE(Second->windowHandle()->transientParent(), First->windowHandle());
+        QCOMPARE(First->windowHandle()->transientParent(), nullptr);
+        FButton->OnClick = [](TObject*) { throw EConvertError("bad"); };
+        QWindow* owner = nullptr;
+        QVERIFY(CatchModal([&] { FButton->click(); },
+                           [&](QWidget& box) { owner = box.windowHandle()->transientParent(); }));
+        QCOMPARE(owner, First->windowHandle());
+    }
+
+    // The desktop's view of the same: run on X11 (test_application_x11).
+    void WindowManagerProperties() {
+#if __has_include(<xcb/xcb.h>)
+        if (QGuiApplication::platformName() != "xcb")
+            QSKIP("X11 only");
+        Application->CreateForm(Second);
+        Second->Show();
+        QVERIFY(QTest::qWaitForWindowExposed(Second));
+        VerifyBelongsToMainWindow(*Second, *First);
+        QVERIFY(!Property(*First, "_NET_WM_STATE", XCB_ATOM_ATOM)
+                     .contains(Atom("_NET_WM_STATE_SKIP_TASKBAR")));
+        FButton->OnClick = [](TObject*) { throw EConvertError("bad"); };
+        QVERIFY(CatchModal([&] { FButton->click(); },
+                           [&](QWidget& box) { VerifyBelongsToMainWindow(box, *First); }));
+#else
+        QSKIP("X11 only");
+#endif
+    }
+
+    // As a window manager that offers a maximise box against the request does it.
+    void MaximiseIsUndone() {
+        Application->CreateForm(Second);
+        Second->Show();
+        QVERIFY(QTest::qWaitForWindowExposed(Second));
+        for (TForm* form : {First, Second}) {
+            const QRect normal = form->geometry();
+            form->windowHandle()->setWindowStates(Qt::WindowMaximized);
+            QTRY_COMPARE(form->windowState(), Qt::WindowNoState);
+            QTRY_COMPARE(form->geometry(), normal);
+        }
+
+        // The error box, which offers only its close box, takes neither.
+        FButton->OnClick = [](TObject*) { throw EConvertError("bad"); };
+        QVERIFY(CatchModal(
+            [&] { FButton->click(); },
+            [](QWidget& box) {
+                for (const Qt::WindowState state : {Qt::WindowMaximized, Qt::WindowMinimized}) {
+                    box.windowHandle()->setWindowStates(state);
+                    QTRY_COMPARE(box.windowState(), Qt::WindowNoState);
+                }
+            }));
+    }
+
+    void ErrorBoxSpeaks_data() {
+        QTest::addColumn<QString>("message");
+        QTest::newRow("a short message") << "'1:30' is not a valid integer value";
+        QTest::newRow("a message of a megabyte")
+            << "'" + QString(1 << 20, u'7') + "' is not a valid integer value";
+    }
+    void ErrorBoxSpeaks() {
+        QFETCH(QString, message);
+        const QString shown = message + ".";
+        FButton->OnClick = [&](TObject*) { throw EConvertError(message.toStdString()); };
+        QVERIFY(CatchModal([&] { FButton->click(); },
+                           [&](QWidget& box) {
+                               QAccessibleInterface* alert =
+                                   QAccessible::queryAccessibleInterface(&box);
+                               QCOMPARE(alert->role(), QAccessible::AlertMessage);
+                               QCOMPARE(alert->text(QAccessible::Name), "Sumarel");
+                               QAccessibleInterface* text = AccessibleMessage(alert);
+                               QVERIFY(text);
+                               QVERIFY(shown.startsWith(text->text(QAccessible::Name)));
+                               QVERIFY(text->text(QAccessible::Name).size() >=
+                                       std::min<qsizetype>(shown.size(), 4096));
+                               QAccessibleTextInterface* reading = text->textInterface();
+                               QVERIFY(reading);
+                               QCOMPARE(reading->characterCount(), shown.size());
+                               QCOMPARE(reading->text(0, reading->characterCount()), shown);
+
+                               // The reader's way to the end of the message scrolls it into sight.
+                               auto* view = static_cast<QAbstractScrollArea*>(text->object());
+                               reading->scrollToSubstring(reading->characterCount() - 1,
+                                                          reading->characterCount());
+                               QCOMPARE(view->verticalScrollBar()->value(),
+                                        view->verticalScrollBar()->maximum());
+                           }));
+    }
+
+    void QtTextsInCzech() {
+        QCOMPARE(QCoreApplication::translate("QLineEdit", "Select All"), "Vybrat vše");
     }
 };
 

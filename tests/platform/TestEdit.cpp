@@ -255,23 +255,23 @@ private slots:
         TEdit* box = NewBox(LongText, 10);
         box->setFocus();
         box->setSelection(3, 3);
-        const auto command = [box](const QString& caption) {
+        const auto command = [box](QKeySequence::StandardKey keys) {
             QContextMenuEvent click(QContextMenuEvent::Keyboard, {5, 5},
                                     box->mapToGlobal(QPoint(5, 5)));
             QApplication::sendEvent(box, &click);
             auto* menu = box->findChild<QMenu*>();
             QVERIFY(menu);
             for (QAction* action : menu->actions()) {
-                if (action->text() == caption)
+                if (action->shortcut() == QKeySequence(keys))
                     action->trigger();
             }
             menu->close();
             QTRY_VERIFY(!box->findChild<QMenu*>());
         };
-        command("&Copy");
+        command(QKeySequence::Copy);
         QCOMPARE(QGuiApplication::clipboard()->text(), "345");
         box->end(false);
-        command("&Paste");
+        command(QKeySequence::Paste);
         QCOMPARE(box->text(), LongText + "345");
     }
 

@@ -161,7 +161,7 @@ bool Run(const THugeCase& huge, const QString& picture) {
     good &= Check("the message scrolls", scrolls);
 
     clock.restart();
-    good &= Check("the main window is active again", QTest::qWaitForWindowActive(Main));
+    good &= Check("the main window is active again", WaitUntilActive(Main));
     TypeOver("M2", "7");
     Figure("after OK, type into another box", clock.Lap());
     QTest::mouseClick(box, Qt::LeftButton);

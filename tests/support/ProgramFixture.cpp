@@ -4,6 +4,7 @@
 #include "Unit2.h"
 #include "Unit3.h"
 
+#include <QApplication>
 #include <QTest>
 #include <string>
 
@@ -13,6 +14,10 @@ void CreateProgramWindows() {
     Application->CreateForm(Main);
     Application->CreateForm(About);
     Application->CreateForm(Help);
+}
+
+bool WaitUntilActive(const QWidget* window) {
+    return QTest::qWaitFor([window] { return QApplication::activeWindow() == window; });
 }
 
 int RunProgramNamed(const char* name, const std::function<void()>& program) {

@@ -11,6 +11,10 @@
 // created in that order.
 void CreateProgramWindows();
 
+// Waits until the window itself is the application's active window, as a desktop shows it; Qt
+// counts a window as active while a window transient for it is.
+bool WaitUntilActive(const QWidget* window);
+
 // Runs a program as RunProgram does, with the given name as its command line.
 int RunProgramNamed(const char* name, const std::function<void()>& program);
 
