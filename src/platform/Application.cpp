@@ -10,6 +10,7 @@
 #include <QLibraryInfo>
 #include <QPixmap>
 #include <QPointer>
+#include <QStringDecoder>
 #include <QTranslator>
 #include <cstdio>
 #include <cstdlib>
@@ -179,8 +180,7 @@ void TApplication::Terminate() {
 void TApplication::ShowException(const std::exception& error) {
     // Our own errors carry their whole message, a NUL taken from a box's text included.
     const auto* own = dynamic_cast<const Exception*>(&error);
-    const std::string message = own ? own->Message() : std::string(error.what());
-    ShowErrorBox(Title, QString::fromStdString(AppendFullStop(message)));
+    ShowErrorBox(Title, AppendFullStop(own ? std::string_view(own->Message()) : error.what()));
 }
 
 TForm* TApplication::MainForm() const {
@@ -200,10 +200,16 @@ void CallHandler(const TNotifyEvent& handler, TObject* sender) noexcept {
     }
 }
 
-std::string AppendFullStop(std::string message) {
-    if (!message.empty() && static_cast<unsigned char>(message.back()) > '.')
-        message += '.';
-    return message;
+// Decoded once into a string with room for the stop: a message of megabytes is not copied again.
+QString AppendFullStop(std::string_view message) {
+    const bool stop = !message.empty() && static_cast<unsigned char>(message.back()) > '.';
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    QString text(utf8.requiredSpace(static_cast<qsizetype>(message.size())) + 1, Qt::Uninitialized);
+    QChar* end = utf8.appendToBuffer(text.data(), QByteArrayView(message));
+    if (stop)
+        *end++ = u'.';
+    text.truncate(end - text.constData());
+    return text;
 }
 
 int RunProgram(char* argv[], const std::function<void()>& program) {

@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // Start-up show commands that open the main form other than normally.
@@ -62,9 +63,9 @@ template <class TFormClass> void TApplication::CreateForm(TFormClass*& reference
 // EAbort and its descendants are dropped, any other exception goes to the error dialog.
 void CallHandler(const TNotifyEvent& handler, TObject* sender) noexcept;
 
-// The error dialog's text for a message: a full stop is appended when the message is not empty
-// and its last byte, compared unsigned, is greater than '.'.
-std::string AppendFullStop(std::string message);
+// The error dialog's text for a UTF-8 message: a full stop is appended when the message is not
+// empty and its last byte, compared unsigned, is greater than '.'.
+QString AppendFullStop(std::string_view message);
 
 // Runs a program main with the Qt application and the application object around it, and returns
 // the process exit code: 0 after a normal end; 1 after an exception left the program main (a
