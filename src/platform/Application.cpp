@@ -60,10 +60,8 @@ void TOwnedForms::Clear() {
     }
 }
 
-std::string AppendFullStop(std::string message) {
-    if (!message.empty() && static_cast<unsigned char>(message.back()) > '.')
-        message += '.';
-    return message;
+bool TakesFullStop(std::string_view message) {
+    return !message.empty() && static_cast<unsigned char>(message.back()) > '.';
 }
 
 void CreateLabels(TWinControl* parent, std::span<const TLabelDesign> designs) {

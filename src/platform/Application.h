@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // Start-up show commands that open the main form other than normally; Windows' own header
@@ -25,9 +26,10 @@ int StartupShowCommand();
 // EAbort and its descendants are dropped, any other exception goes to the error dialog.
 void CallHandler(const TNotifyEvent& handler, TObject* sender) noexcept;
 
-// The error dialog's text for a message: a full stop is appended when the message is not empty
-// and its last byte, compared unsigned, is greater than '.'.
-std::string AppendFullStop(std::string message);
+// Whether the error dialog appends a full stop to a UTF-8 message: when the message is not empty
+// and its last byte, compared unsigned, is greater than '.'. Each backend's AppendFullStop gives
+// the dialog's text in its own kind of string, decoded once.
+bool TakesFullStop(std::string_view message);
 
 // The "Application Error" box's text for an exception that left the program main, or for one
 // that was no std::exception (nullptr); module is the program file's name.

@@ -3,6 +3,7 @@
 #include "ProgramFixture.h"
 #include "platform/Application.h"
 #include "platform/qt/Desktop.h"
+#include "platform/qt/ErrorBox.h"
 
 #include <QAbstractScrollArea>
 #include <QAccessible>
@@ -12,6 +13,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
+#include <cmath>
 #if __has_include(<xcb/xcb.h>)
 #include <xcb/xcb.h>
 #endif
@@ -143,7 +145,7 @@ private slots:
     void FullStop() {
         QFETCH(QByteArray, message);
         QFETCH(QByteArray, shown);
-        QCOMPARE(QByteArray::fromStdString(AppendFullStop(message.toStdString())), shown);
+        QCOMPARE(AppendFullStop(message.toStdString()).toUtf8(), shown);
     }
 
     void HandlerExceptions_data() {
@@ -199,6 +201,48 @@ private slots:
         QVERIFY(caught);
         QCOMPARE(caught->Text, QString::fromStdString(message + " end."));
         QVERIFY2(caught->Screen.contains(caught->Frame), "the dialog leaves the screen");
+    }
+
+    // Lines end at the width or after MessageLineLimit characters, whichever comes first, however
+    // narrow the characters are.
+    void MessageLinesHoldBoundedText_data() {
+        QTest::addColumn<QString>("piece");
+        QTest::newRow("zero-width joiners") << QString(QChar(0x200D));
+        QTest::newRow("combining accents alone") << QString(QChar(0x0301));
+        QTest::newRow("letters with combining accents") << QString("e\u0301");
+        QTest::newRow("wide ideographs") << QString("\u6F22");
+        QTest::newRow("emoji beyond 16 bits") << QString("\U0001F600");
+        QTest::newRow("narrow digits") << QString("1");
+    }
+    void MessageLinesHoldBoundedText() {
+        QFETCH(QString, piece);
+        const QString text = piece.repeated(60'000 / piece.size());
+        TErrorBox box("Sumarel", text, First);
+        box.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&box));
+        const auto* message = box.findChild<QAbstractScrollArea*>();
+        const QScrollBar* bar = message->verticalScrollBar();
+        const int lines = (bar->maximum() + message->viewport()->height()) / bar->singleStep();
+
+        const qreal width =
+            message->fontMetrics().horizontalAdvance(text.left(1'000)) * (text.size() / 1'000.0);
+        const int byLength = static_cast<int>(std::ceil(text.size() / double(MessageLineLimit)));
+        const int byWidth = static_cast<int>(std::ceil(width / message->viewport()->width()));
+        QVERIFY2(lines >= std::max(byLength, byWidth), qPrintable(QString::number(lines)));
+        QVERIFY2(lines <= 2 * std::max(byLength, byWidth) + 1, qPrintable(QString::number(lines)));
+    }
+
+    // Direction marks in the quoted text reach no further than the quotation.
+    void QuotationKeepsItsDirectionMarks() {
+        QImage drawn[2];
+        const QString quoted[] = {"12\u202E", "12"};
+        for (int i = 0; i < 2; ++i) {
+            TErrorBox box("Sumarel", "'" + quoted[i] + "' is not a valid integer value.", First);
+            box.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&box));
+            drawn[i] = box.findChild<QAbstractScrollArea*>()->grab().toImage();
+        }
+        QCOMPARE(drawn[0], drawn[1]);
     }
 
     void StartupFailureEndsWithCode1() {

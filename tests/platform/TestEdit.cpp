@@ -1,6 +1,9 @@
 #include "platform/Application.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QMenu>
 #include <QStyleHints>
 #include <QTest>
 #include <QTimer>
@@ -199,6 +202,115 @@ private slots:
         QCOMPARE(FlashTime(), 0);
         QCoreApplication::processEvents(); // the repaint for the focus
         QCOMPARE(PaintsWhileWaiting(box, 1000), 0);
+    }
+
+    // Keys edit and move the same way in a long text, which the box handles itself, as in a short
+    // one, which Qt handles.
+    void KeysActOnLongTextAsOnShortText_data() {
+        QTest::addColumn<QTestEventList>("keys");
+        // Keys as QKeySequence names them, one blank between keys.
+        const auto keys = [](const QString& names) {
+            QTestEventList events;
+            for (const QString& name : names.split(u' ')) {
+                const QKeyCombination key = QKeySequence(name)[0];
+                events.addKeyClick(key.key(), key.keyboardModifiers());
+            }
+            return events;
+        };
+        QTest::newRow("arrows move by characters") << keys("Right Right Right Left");
+        QTest::newRow("shifted arrows select") << keys("Right Shift+Right Shift+Right");
+        QTest::newRow("an arrow ends a selection") << keys("Shift+Right Shift+Right Left");
+        QTest::newRow("control arrows move by words")
+            << keys("Ctrl+Right Ctrl+Right Right Ctrl+Left");
+        QTest::newRow("backspace and delete take one character")
+            << keys("Right Right Backspace Del");
+        QTest::newRow("typing replaces the selection") << keys("Shift+Right Shift+Right X");
+        QTest::newRow("delete takes the selection") << keys("Shift+Right Shift+Right Del");
+        QTest::newRow("control delete takes a word") << keys("Ctrl+Del Right");
+        QTest::newRow("cut and paste move text")
+            << keys("Shift+Right Shift+Right Ctrl+X Ctrl+Right Ctrl+V");
+        QTest::newRow("undo and redo") << keys("Shift+Right X Ctrl+Z Ctrl+Z Ctrl+Shift+Z");
+        QTest::newRow("end goes past the end of the opening") << keys("End Ctrl+Left Shift+Home");
+    }
+    void KeysActOnLongTextAsOnShortText() {
+        QFETCH(QTestEventList, keys);
+        QList<QStringList> results;
+        for (const QString& text : {ShortText, LongText}) {
+            TEdit* box = NewBox(text, 10);
+            box->setFocus();
+            box->home(false);
+            keys.simulate(box);
+            // What lies past the opening differs only in length.
+            const qsizetype tail = box->text().size() - text.size() + Opening.size();
+            results.append({box->text().left(tail), box->text().mid(tail).remove(u'8'),
+                            QString::number(std::min<qsizetype>(box->cursorPosition(), tail)),
+                            box->selectedText().left(tail)});
+            delete box;
+        }
+        QCOMPARE(results[1], results[0]);
+    }
+
+    // The context menu copies from and pastes into a long text, which Qt's own menu cannot.
+    void MenuCopiesAndPastesLongText() {
+        TEdit* box = NewBox(LongText, 10);
+        box->setFocus();
+        box->setSelection(3, 3);
+        const auto command = [box](QKeySequence::StandardKey keys) {
+            QContextMenuEvent click(QContextMenuEvent::Keyboard, {5, 5},
+                                    box->mapToGlobal(QPoint(5, 5)));
+            QApplication::sendEvent(box, &click);
+            auto* menu = box->findChild<QMenu*>();
+            QVERIFY(menu);
+            for (QAction* action : menu->actions()) {
+                if (action->shortcut() == QKeySequence(keys))
+                    action->trigger();
+            }
+            menu->close();
+            QTRY_VERIFY(!box->findChild<QMenu*>());
+        };
+        command(QKeySequence::Copy);
+        QCOMPARE(QGuiApplication::clipboard()->text(), "345");
+        box->end(false);
+        command(QKeySequence::Paste);
+        QCOMPARE(box->text(), LongText + "345");
+    }
+
+    // A paste undoes as one step, however long; a text the program sets cannot be undone.
+    void PasteIsOneUndoStep_data() {
+        QTest::addColumn<QString>("pasted");
+        QTest::newRow("a few digits") << QString("345");
+        QTest::newRow("a long text") << QString(3 * 4096, u'7');
+        QTest::newRow("a long run of combining accents") << QString(3 * 4096, QChar(0x0301));
+    }
+    void PasteIsOneUndoStep() {
+        QFETCH(QString, pasted);
+        TEdit* box = NewBox("12", 10);
+        box->setFocus();
+        box->end(false);
+        QGuiApplication::clipboard()->setText(pasted);
+        QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(box->text(), "12" + pasted);
+        QTest::keyClick(box, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(box->text(), "12");
+        QTest::keyClick(box, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(box->text(), "12" + pasted);
+        QCOMPARE(box->cursorPosition(), box->text().size());
+
+        box->setText("0");
+        QTest::keyClick(box, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(box->text(), "0");
+    }
+
+    // However many combining marks follow one another, a step of the cursor passes only a few.
+    void CursorStepsOverCombiningMarksBoundedly() {
+        TEdit* box = NewBox("a" + QString(20 * 4096, QChar(0x0301)), 10);
+        box->setFocus();
+        box->home(false);
+        QTest::keyClick(box, Qt::Key_Right);
+        QVERIFY(box->cursorPosition() > 1);
+        QVERIFY(box->cursorPosition() <= 64);
+        QTest::keyClick(box, Qt::Key_Left);
+        QCOMPARE(box->cursorPosition(), 0);
     }
 
     void SelectAllSelectsTheWholeText() {

@@ -10,6 +10,7 @@
 #include <QLibraryInfo>
 #include <QPixmap>
 #include <QPointer>
+#include <QStringDecoder>
 #include <QTranslator>
 #include <cstdio>
 #include <cstdlib>
@@ -138,12 +139,24 @@ void TApplication::Terminate() {
 void TApplication::ShowException(const std::exception& error) {
     // Our own errors carry their whole message, a NUL taken from a box's text included.
     const auto* own = dynamic_cast<const Exception*>(&error);
-    const std::string message = own ? own->Message() : std::string(error.what());
-    ShowErrorBox(ToQString(Title), ToQString(AppendFullStop(message)));
+    ShowErrorBox(ToQString(Title),
+                 AppendFullStop(own ? std::string_view(own->Message()) : error.what()));
 }
 
 TForm* TApplication::MainForm() const {
     return FForms.Main();
+}
+
+// Decoded once into a string with room for the stop: a message of megabytes is not copied again.
+QString AppendFullStop(std::string_view message) {
+    const bool stop = TakesFullStop(message);
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    QString text(utf8.requiredSpace(static_cast<qsizetype>(message.size())) + 1, Qt::Uninitialized);
+    QChar* end = utf8.appendToBuffer(text.data(), QByteArrayView(message));
+    if (stop)
+        *end++ = u'.';
+    text.truncate(end - text.constData());
+    return text;
 }
 
 int RunProgram(char* argv[], const std::function<void()>& program) {

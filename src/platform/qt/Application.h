@@ -1,7 +1,9 @@
 #pragma once
 
+#include <QString>
 #include <exception>
 #include <string>
+#include <string_view>
 
 // The program's application object: its title, the forms it owns (the first created is the main
 // form), the message loop and the error dialog. The Qt application underneath must exist first.
@@ -32,3 +34,6 @@ private:
 template <class TFormClass> void TApplication::CreateForm(TFormClass*& reference) {
     FForms.Create(reference);
 }
+
+// The error dialog's text for a UTF-8 message, with the full stop TakesFullStop asks for.
+QString AppendFullStop(std::string_view message);

@@ -3,6 +3,7 @@
 #include "platform/qt/Graphics.h"
 
 #include <QCheckBox>
+#include <QClipboard>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -11,6 +12,7 @@
 #include <QRadioButton>
 #include <chrono>
 #include <functional>
+#include <optional>
 #include <string>
 
 class QAction;
@@ -52,9 +54,11 @@ public:
 inline constexpr std::chrono::milliseconds CaretBlinkTimeout{10000};
 
 // A single-line box without a length limit. Focus gained other than by the mouse selects the whole
-// text, so typing replaces it. A text of thousands of characters is drawn, and met by the mouse,
-// only around the cursor: Qt would lay out the whole line for every paint, seconds for megabytes;
-// its cursor does not blink, since each blink would measure the whole line again.
+// text, so typing replaces it. A text of thousands of characters is drawn, and met by the mouse and
+// the keyboard, only around the cursor: Qt would lay out the whole line for every change and every
+// paint, seconds and hundreds of megabytes for a text of megabytes; its cursor does not blink,
+// since each blink would measure the whole line again. Pasting, and any edit of a long text, is
+// one undo step that the box keeps itself, where Qt would keep one record per character.
 class TEdit : public QLineEdit {
 public:
     TEdit(TWinControl* parent, const std::string& name, const TRect& bounds);
@@ -72,19 +76,45 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
     class TShownPart;
+    // The text and cursor before the box's own last edit, or after it once that is undone.
+    struct TUndoStep {
+        QString Text;
+        qsizetype Cursor;
+    };
 
     void SelectWholeText();
     void NoteInput() const;
     bool IsLong() const;
+    void FollowLength(qsizetype length);
     QRect TextLine() const;
     int PositionAt(qreal x);
 
+    bool PerformOnLongText(const QKeyEvent& event);
+    void Replace(qsizetype from, qsizetype to, const QString& with);
+    void ReplaceSelection(const QString& with);
+    void SetEditedText(const QString& text, qsizetype cursor);
+    void Undo();
+    void Redo();
+    void CopyTo(QClipboard::Mode mode) const;
+    void PasteFrom(QClipboard::Mode mode);
+    void MoveTo(qsizetype position, bool select);
+    qsizetype NextCursorPosition(qsizetype position) const;
+    qsizetype PreviousCursorPosition(qsizetype position) const;
+    qsizetype NextWord(qsizetype position) const;
+    qsizetype PreviousWord(qsizetype position) const;
+
     qsizetype FShownStart = 0; // of a long text, the first character shown
     int FAnchor = 0;           // of a selection by the mouse in a long text
+    std::optional<TUndoStep> FUndo;
+    bool FUndone = false;  // FUndo holds the text after the edit, for a redo
+    bool FEditing = false; // the box itself is changing its text
+    bool FEdited = false;  // Qt's own editing is changing the text, not the program
 };
 
 class TCheckBox : public QCheckBox {

@@ -18,13 +18,16 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <unordered_map>
 #include <vector>
 
 namespace {
 
-// Read-only text wrapped at word boundaries, or anywhere in a word wider than a line. It breaks
-// lines by summing cached character widths and lays out only the lines it paints, so a message
-// of megabytes opens at once (a text layout of the whole message would take seconds to minutes).
+// Read-only text wrapped at word boundaries, or anywhere in a word wider than a line or longer than
+// MessageLineLimit. It breaks lines by summing cached character widths and lays out only the lines
+// it paints, so a message of megabytes opens at once (a text layout of the whole message would take
+// seconds to minutes). What the message quotes between its first and last apostrophe is drawn
+// isolated: direction marks in it cannot turn the rest of the message around.
 class TMessageText : public QAbstractScrollArea {
 public:
     TMessageText(const QString& text, const QSize& limit, QWidget* parent);
@@ -50,10 +53,14 @@ private:
     int Wrap(int width, std::size_t lineLimit = std::numeric_limits<std::size_t>::max());
     qreal Advance(qsizetype index, qsizetype length);
     void UpdateScrollBar();
+    QString ShownLine(const TLine& line) const;
 
     QString FText;
+    qsizetype FQuoteStart;
+    qsizetype FQuoteEnd;
     QFontMetricsF FMetrics;
     std::vector<float> FAdvances; // by UTF-16 code unit, negative until measured
+    std::unordered_map<char32_t, float> FPairAdvances; // of characters beyond 16 bits
     std::vector<TLine> FLines;
     int FWrapWidth = 0;
     int FWidest = 0;
@@ -63,6 +70,8 @@ private:
 TMessageText::TMessageText(const QString& text, const QSize& limit, QWidget* parent)
     : QAbstractScrollArea(parent)
     , FText(text)
+    , FQuoteStart(text.indexOf(u'\'') + 1)
+    , FQuoteEnd(text.lastIndexOf(u'\''))
     , FMetrics(font())
     , FAdvances(0x10000, -1.0f) {
     setFrameShape(QFrame::NoFrame);
@@ -83,8 +92,13 @@ TMessageText::TMessageText(const QString& text, const QSize& limit, QWidget* par
 }
 
 qreal TMessageText::Advance(qsizetype index, qsizetype length) {
-    if (length > 1)
-        return FMetrics.horizontalAdvance(FText.mid(index, length));
+    if (length > 1) {
+        const char32_t pair = QChar::surrogateToUcs4(FText.at(index), FText.at(index + 1));
+        const auto [cached, added] = FPairAdvances.try_emplace(pair, 0.0f);
+        if (added)
+            cached->second = static_cast<float>(FMetrics.horizontalAdvance(FText.mid(index, 2)));
+        return cached->second;
+    }
     const QChar c = FText.at(index);
     float& advance = FAdvances[c.unicode()];
     if (advance < 0)
@@ -124,8 +138,13 @@ int TMessageText::Wrap(int width, std::size_t lineLimit) {
         const qsizetype length =
             c.isHighSurrogate() && i + 1 < size && text[i + 1].isLowSurrogate() ? 2 : 1;
         const qreal advance = Advance(i, length);
-        // Blanks may hang past the edge; anything else starts a new line there.
-        if (c != u' ' && i > lineStart && lineWidth + advance > width) {
+        // Blanks may hang past the edge; anything else starts a new line there. A full line
+        // ends before any character.
+        const bool full = i - lineStart + length > MessageLineLimit;
+        if (c == u' ' && full) {
+            endLine(i, textWidth);
+            lineWidth = 0;
+        } else if (c != u' ' && i > lineStart && (full || lineWidth + advance > width)) {
             if (breakAt > lineStart) {
                 lineWidth -= breakWidth;
                 endLine(breakAt, textWidth);
@@ -182,8 +201,21 @@ void TMessageText::paintEvent(QPaintEvent*) {
         FLines.size(), static_cast<std::size_t>((top + viewport()->height()) / lineHeight + 1));
     for (std::size_t i = first; i < end; ++i) {
         const qreal baseline = static_cast<qreal>(i) * lineHeight - top + FMetrics.ascent();
-        painter.drawText(QPointF(0, baseline), FText.mid(FLines[i].Start, FLines[i].Length));
+        painter.drawText(QPointF(0, baseline), ShownLine(FLines[i]));
     }
+}
+
+// The line with the part of the quotation in it between U+2068 FIRST STRONG ISOLATE and
+// U+2069 POP DIRECTIONAL ISOLATE.
+QString TMessageText::ShownLine(const TLine& line) const {
+    QString shown = FText.mid(line.Start, line.Length);
+    const qsizetype from = std::max(FQuoteStart, line.Start) - line.Start;
+    const qsizetype to = std::min(FQuoteEnd, line.Start + line.Length) - line.Start;
+    if (from < to) {
+        shown.insert(to, QChar(0x2069));
+        shown.insert(from, QChar(0x2068));
+    }
+    return shown;
 }
 
 // Screen readers meet the box as they meet a system message box: an alert, named by its caption,

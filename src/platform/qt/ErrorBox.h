@@ -2,6 +2,11 @@
 
 #include <QDialog>
 
+// However narrow its characters, or without width at all, a line of the error dialog holds no
+// more than this many: at half a screen's width, far more than any text of visible characters
+// needs.
+inline constexpr qsizetype MessageLineLimit = 300;
+
 // The error dialog: a caption, the stop-sign icon, the text and one OK button. The text wraps
 // and, when it is taller than the screen allows, scrolls inside a box that stays on the screen;
 // it is shown whole, however long. It belongs to the main window's taskbar entry and offers only

@@ -145,7 +145,7 @@ void TApplication::ProcessMessages() {
 void TApplication::ShowException(const std::exception& error) {
     // Our own errors carry their whole message, a NUL taken from a box's text included.
     const auto* own = dynamic_cast<const Exception*>(&error);
-    ShowErrorBox(Title, AppendFullStop(own ? own->Message() : std::string(error.what())));
+    ShowErrorBox(Title, AppendFullStop(own ? std::string_view(own->Message()) : error.what()));
 }
 
 TForm* TApplication::MainForm() const {
@@ -182,13 +182,20 @@ std::wstring ShownMessage(std::wstring message) {
     return message.substr(0, head) + L"\u2026" + message.substr(tail);
 }
 
-void ShowErrorBox(const std::string& caption, const std::string& text, UINT extraFlags) {
+std::wstring AppendFullStop(std::string_view message) {
+    std::wstring text = Widen(message);
+    if (TakesFullStop(message))
+        text += L'.';
+    return text;
+}
+
+void ShowErrorBox(const std::string& caption, const std::wstring& text, UINT extraFlags) {
     HWND active = GetActiveWindow();
     const TModalScope scope(nullptr);
     MessageBoxW(active        ? active
                 : Application ? Application->Handle()
                               : nullptr,
-                ShownMessage(Widen(text)).c_str(), Widen(caption).c_str(),
+                ShownMessage(text).c_str(), Widen(caption).c_str(),
                 MB_OK | MB_ICONERROR | extraFlags);
 }
 
@@ -198,9 +205,11 @@ int RunProgram(char* /*argv*/[], const std::function<void()>& program) {
         program();
         return 0;
     } catch (const std::exception& error) {
-        ShowErrorBox("Application Error", StartupFailureText(&error, ModuleName()), MB_TASKMODAL);
+        ShowErrorBox("Application Error", Widen(StartupFailureText(&error, ModuleName())),
+                     MB_TASKMODAL);
     } catch (...) {
-        ShowErrorBox("Application Error", StartupFailureText(nullptr, ModuleName()), MB_TASKMODAL);
+        ShowErrorBox("Application Error", Widen(StartupFailureText(nullptr, ModuleName())),
+                     MB_TASKMODAL);
     }
     return 1;
 }

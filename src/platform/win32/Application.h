@@ -2,6 +2,7 @@
 
 #include <exception>
 #include <string>
+#include <string_view>
 #include <vector>
 #include <windows.h>
 
@@ -75,5 +76,8 @@ inline constexpr std::size_t LongestShownMessage = 4000;
 // and end with an ellipsis between them.
 std::wstring ShownMessage(std::wstring message);
 
+// The error dialog's text for a UTF-8 message, with the full stop TakesFullStop asks for.
+std::wstring AppendFullStop(std::string_view message);
+
 // The system message box with the stop sign and OK, modal to all of the program's windows.
-void ShowErrorBox(const std::string& caption, const std::string& text, UINT extraFlags = 0);
+void ShowErrorBox(const std::string& caption, const std::wstring& text, UINT extraFlags = 0);
