@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Graphics.h"
+#include "platform/Graphics.h"
 
 // What the program's three windows share of their look beside the platform's colours: the blues
 // of headings and field labels, and the fonts and notice line that recur in every window.
@@ -23,4 +23,4 @@ inline constexpr char VersionText[] = "Verze " SUMAREL_VERSION;
 
 inline constexpr char NoticeText[] = "Šířeno zdarma pod licencí MIT.";
 inline constexpr char DateText[] = "1.8.2011";
-inline constexpr char LogoResource[] = ":/logo.jpg";
+inline constexpr char LogoResource[] = "logo.jpg";

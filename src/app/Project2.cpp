@@ -1,7 +1,7 @@
-#include "Application.h"
 #include "Unit1.h"
 #include "Unit2.h"
 #include "Unit3.h"
+#include "platform/Application.h"
 
 int main(int /*argc*/, char* argv[]) {
     return RunProgram(argv, [] {

@@ -5,6 +5,7 @@
 #include "Unit3.h"
 
 #include <functional>
+#include <string>
 #include <vector>
 
 TMain* Main = nullptr;
@@ -22,7 +23,7 @@ struct TGroupBoxDesign {
     TGroupBox* TMain::*Control;
     const char* Name;
     const char* Caption;
-    QRect Bounds;
+    TRect Bounds;
 };
 
 // Bare frames: the track rows and the format buttons are laid over them, not inside them.
@@ -36,7 +37,7 @@ struct TButtonDesign {
     TButton* TMain::*Control;
     const char* Name;
     const char* Caption;
-    QRect Bounds; // within GroupBox2 for the sheet buttons
+    TRect Bounds; // within GroupBox2 for the sheet buttons
     TFont Font;
     void (TMain::*Click)(TObject*);
     bool InGroupBox2;
@@ -84,7 +85,7 @@ struct TFormatDesign {
     TRadioButton* TMain::*Control;
     const char* Name;
     const char* Caption;
-    QRect Bounds;
+    TRect Bounds;
     TTotalFormat Format;
 };
 
@@ -97,11 +98,11 @@ constexpr TFormatDesign Formats[] = {
 struct TResultDesign {
     TEdit* TMain::*Box;
     const char* Name;
-    QRect Bounds;
+    TRect Bounds;
     TLabel* TMain::*Unit;
     const char* UnitName;
     const char* UnitCaption;
-    QPoint UnitPosition;
+    TPoint UnitPosition;
 };
 
 constexpr TResultDesign Results[] = {
@@ -129,12 +130,12 @@ int SecTextNumber(int track) {
     return track <= 2 ? track + 1 : track <= 8 ? track + 8 : track + 16;
 }
 
-TEdit* NewBox(QWidget* parent, const QString& name, const QString& accessibleName,
-              const QRect& bounds, TColor ground) {
+TEdit* NewBox(TWinControl* parent, const std::string& name, const std::string& accessibleName,
+              const TRect& bounds, TColor ground) {
     auto* box = new TEdit(parent, name, bounds);
-    box->setAccessibleName(accessibleName);
+    box->SetAccessibleName(accessibleName);
     box->SetColor(ground);
-    box->setText("0");
+    box->SetText("0");
     return box;
 }
 
@@ -142,7 +143,7 @@ TEdit* NewBox(QWidget* parent, const QString& name, const QString& accessibleNam
 
 TMain::TMain()
     : TForm({"Main", CaptionText, {192, 124, 649, 576}, WindowFont, clWindowFrame}) {
-    QWidget* client = Client();
+    TWinControl* client = Client();
 
     for (const TGroupBoxDesign& design : GroupBoxes) {
         auto* groupBox = new TGroupBox(client, design.Name, design.Caption, design.Bounds);
@@ -151,30 +152,30 @@ TMain::TMain()
     }
 
     for (int track = 1; track <= TrackCount; ++track) {
-        const QString n = QString::number(track);
+        const std::string n = std::to_string(track);
         const int left = ColumnShift(track);
         const int top = RowTop(track);
         TTrackRow& row = Tracks[track - 1];
         row.CheckBox = new TCheckBox(client, "CheckBox" + n, "Track " + n,
                                      {32 + left, top + 8, track > 8 ? 73 : 65, 17});
-        row.CheckBox->setChecked(true);
+        row.CheckBox->SetChecked(true);
         row.M = NewBox(client, "M" + n, "Track " + n + " min", {112 + left, top, 60, 24},
                        clWindowFrame);
-        row.MinText = new TStaticText(client, "StaticText" + QString::number(MinTextNumber(track)),
+        row.MinText = new TStaticText(client, "StaticText" + std::to_string(MinTextNumber(track)),
                                       "min", {176 + left, top + 8});
         row.S = NewBox(client, "S" + n, "Track " + n + " sec", {216 + left, top, 60, 24},
                        clWindowFrame);
-        row.SecText = new TStaticText(client, "StaticText" + QString::number(SecTextNumber(track)),
+        row.SecText = new TStaticText(client, "StaticText" + std::to_string(SecTextNumber(track)),
                                       "sec", {280 + left, top + 8});
     }
 
     for (const TFormatDesign& design : Formats)
         this->*design.Control =
             new TRadioButton(client, design.Name, design.Caption, design.Bounds);
-    RadioButton1->setChecked(true);
+    RadioButton1->SetChecked(true);
 
     for (const TButtonDesign& design : Buttons) {
-        QWidget* parent = design.InGroupBox2 ? GroupBox2 : client;
+        TWinControl* parent = design.InGroupBox2 ? GroupBox2 : client;
         auto* button = new TButton(parent, design.Name, design.Caption, design.Bounds);
         SetFont(*button, design.Font);
         button->OnClick = std::bind_front(design.Click, this);
@@ -182,7 +183,7 @@ TMain::TMain()
     }
 
     for (const TResultDesign& design : Results) {
-        TEdit* box = NewBox(client, design.Name, Button1->text() + " " + design.UnitCaption,
+        TEdit* box = NewBox(client, design.Name, Button1->Caption() + " " + design.UnitCaption,
                             design.Bounds, clMenuHighlight);
         SetFont(*box, ResultFont);
         this->*design.Box = box;
@@ -213,7 +214,7 @@ void TMain::CreateMenu() {
 // The track boxes row by row, the total and result boxes, the format, the ticks, the sheet
 // buttons where GroupBox2 stands in the order, and last the continue button.
 void TMain::OrderTabStops() {
-    std::vector<QWidget*> order;
+    std::vector<TWinControl*> order;
     for (const TTrackRow& row : Tracks)
         order.insert(order.end(), {row.M, row.S});
     order.insert(order.end(), {Button1, CM, CS, CH, RadioButton1, RadioButton2, RadioButton3});
@@ -241,32 +242,31 @@ TEdit* TMain::Box(const TSheetBox& box) const {
 
 void TMain::WriteBoxes(const TBoxWrites& writes) {
     for (const TBoxWrite& write : writes)
-        Box(write.Box)->setText(QString::fromStdString(write.Text));
+        Box(write.Box)->SetText(write.Text);
 }
 
 void TMain::WriteIncluded(const TTrackFlags& included) {
     for (int i = 0; i < TrackCount; ++i)
-        Tracks[i].CheckBox->setChecked(included[i]);
+        Tracks[i].CheckBox->SetChecked(included[i]);
 }
 
 void TMain::Button1Click(TObject* /*Sender*/) {
     TTrackTexts texts;
     TTrackFlags included{};
     for (int i = 0; i < TrackCount; ++i) {
-        texts.Minutes[i] = Tracks[i].M->text().toStdString();
-        texts.Seconds[i] = Tracks[i].S->text().toStdString();
-        included[i] = Tracks[i].CheckBox->isChecked();
+        texts.Minutes[i] = Tracks[i].M->Text();
+        texts.Seconds[i] = Tracks[i].S->Text();
+        included[i] = Tracks[i].CheckBox->Checked();
     }
     TTotalFormat format = tfHhMmSs;
     for (const TFormatDesign& design : Formats)
-        if ((this->*design.Control)->isChecked())
+        if ((this->*design.Control)->Checked())
             format = design.Format;
     WriteBoxes(ComputeTotal(texts, included, format, Values));
 }
 
 void TMain::Button2Click(TObject* /*Sender*/) {
-    const TResultTexts results{CH->text().toStdString(), CM->text().toStdString(),
-                               CS->text().toStdString()};
+    const TResultTexts results{CH->Text(), CM->Text(), CS->Text()};
     WriteBoxes(CarryTotal(results, Values));
 }
 
@@ -283,7 +283,7 @@ void TMain::ClearFormClick(TObject* /*Sender*/) {
 }
 
 void TMain::Konec1Click(TObject* /*Sender*/) {
-    close();
+    Close();
 }
 
 void TMain::Npovda1Click(TObject* /*Sender*/) {

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "Controls.h"
-#include "Forms.h"
 #include "TrackSheet.h"
+#include "platform/Controls.h"
+#include "platform/Forms.h"
 
 #include <array>
 

@@ -27,5 +27,5 @@ TAbout::TAbout()
     : TForm({"About", "O programu", {600, 147, 409, 232}, WindowFont, clWindowFrame}) {
     CreateLabels(Client(), Labels);
     Image1 = new TImage(Client(), "Image1", {232, 8, 150, 150});
-    Image1->LoadFromFile(LogoResource);
+    Image1->LoadFromResource(LogoResource);
 }

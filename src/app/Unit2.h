@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Controls.h"
-#include "Forms.h"
+#include "platform/Controls.h"
+#include "platform/Forms.h"
 
 // The About window: a small fixed panel naming the program, its version and its maker, shown
 // modally from the main window's menu. It has nothing to click and nothing to type into.

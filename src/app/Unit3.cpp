@@ -86,5 +86,5 @@ THelp::THelp()
     : TForm({"Help", "Nápověda", {529, 172, 649, 367}, WindowFont, clWindowFrame}) {
     CreateLabels(Client(), Labels);
     Image1 = new TImage(Client(), "Image1", {32, 112, 150, 150});
-    Image1->LoadFromFile(LogoResource);
+    Image1->LoadFromResource(LogoResource);
 }

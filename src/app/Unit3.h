@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Controls.h"
-#include "Forms.h"
+#include "platform/Controls.h"
+#include "platform/Forms.h"
 
 // The Help window: a fixed page of instructions beside the main window, shown from its menu and
 // hidden, not destroyed, when closed. It has nothing to click and nothing to type into.

@@ -1,180 +1,34 @@
 #pragma once
 
-#include "Graphics.h"
+#include "platform/Graphics.h"
 
-#include <QCheckBox>
-#include <QClipboard>
-#include <QGroupBox>
-#include <QLabel>
-#include <QLineEdit>
-#include <QMenuBar>
-#include <QPushButton>
-#include <QRadioButton>
-#include <chrono>
-#include <functional>
-#include <optional>
 #include <span>
 
-class QAction;
-class QImage;
-class QMenu;
-class TForm;
-
-// The controls the window layouts are built from: Qt widgets placed at their designed bounds
-// under their layout names (the object name). Layout, fonts and colours are the form's business.
-
-using TObject = QObject;
-// A click handler; Sender is the control that raised the click.
-using TNotifyEvent = std::function<void(TObject* Sender)>;
-
-// A bare frame with a caption in its top edge; controls drawn over it need not be its children.
-class TGroupBox : public QGroupBox {
-public:
-    TGroupBox(QWidget* parent, const QString& name, const QString& caption, const QRect& bounds);
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-};
-
-// A push button; a click by mouse, Space or Enter calls OnClick.
-class TButton : public QPushButton {
-public:
-    TButton(QWidget* parent, const QString& name, const QString& caption, const QRect& bounds);
-
-    TNotifyEvent OnClick;
-};
-
-// How long the cursor of a box blinks after the last input in a box; then it stays on, as it does
-// on desktops such as GNOME, and an idle program sleeps.
-inline constexpr std::chrono::milliseconds CaretBlinkTimeout{10000};
-
-// A single-line box without a length limit. Focus gained other than by the mouse selects the whole
-// text, so typing replaces it. A text of thousands of characters is drawn, and met by the mouse and
-// the keyboard, only around the cursor: Qt would lay out the whole line for every change and every
-// paint, seconds and hundreds of megabytes for a text of megabytes; its cursor does not blink,
-// since each blink would measure the whole line again. Pasting, and any edit of a long text, is
-// one undo step that the box keeps itself, where Qt would keep one record per character.
-class TEdit : public QLineEdit {
-public:
-    TEdit(QWidget* parent, const QString& name, const QRect& bounds);
-
-    void SetColor(TColor ground);
-
-protected:
-    void focusInEvent(QFocusEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
-    void inputMethodEvent(QInputMethodEvent* event) override;
-    void paintEvent(QPaintEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseMoveEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
-    void mouseDoubleClickEvent(QMouseEvent* event) override;
-    void contextMenuEvent(QContextMenuEvent* event) override;
-
-private:
-    class TShownPart;
-    // The text and cursor before the box's own last edit, or after it once that is undone.
-    struct TUndoStep {
-        QString Text;
-        qsizetype Cursor;
-    };
-
-    void SelectWholeText();
-    void NoteInput() const;
-    bool IsLong() const;
-    void FollowLength(qsizetype length);
-    QRect TextLine() const;
-    int PositionAt(qreal x);
-
-    bool PerformOnLongText(const QKeyEvent& event);
-    void Replace(qsizetype from, qsizetype to, const QString& with);
-    void ReplaceSelection(const QString& with);
-    void SetEditedText(const QString& text, qsizetype cursor);
-    void Undo();
-    void Redo();
-    void CopyTo(QClipboard::Mode mode) const;
-    void PasteFrom(QClipboard::Mode mode);
-    void MoveTo(qsizetype position, bool select);
-    qsizetype NextCursorPosition(qsizetype position) const;
-    qsizetype PreviousCursorPosition(qsizetype position) const;
-    qsizetype NextWord(qsizetype position) const;
-    qsizetype PreviousWord(qsizetype position) const;
-
-    qsizetype FShownStart = 0; // of a long text, the first character shown
-    int FAnchor = 0;           // of a selection by the mouse in a long text
-    std::optional<TUndoStep> FUndo;
-    bool FUndone = false;  // FUndo holds the text after the edit, for a redo
-    bool FEditing = false; // the box itself is changing its text
-    bool FEdited = false;  // Qt's own editing is changing the text, not the program
-};
-
-class TCheckBox : public QCheckBox {
-public:
-    TCheckBox(QWidget* parent, const QString& name, const QString& caption, const QRect& bounds);
-};
-
-// Radio buttons with one parent form one group; of a group only the selected button is a tab
-// stop, and the arrow keys move the selection.
-class TRadioButton : public QRadioButton {
-public:
-    TRadioButton(QWidget* parent, const QString& name, const QString& caption, const QRect& bounds);
-};
-
-// A text sized to itself, left-aligned on its parent's ground.
-class TLabel : public QLabel {
-public:
-    TLabel(QWidget* parent, const QString& name, const QString& caption, const QPoint& position);
-
-protected:
-    // A label stays sized to its text when it gets another font.
-    void changeEvent(QEvent* event) override;
-};
+// The controls the window layouts are built from, placed at their designed bounds under their
+// layout names. Each backend defines the same classes with the same public members:
+//   TObject, TNotifyEvent        a click handler's sender, and the handler
+//   TWinControl                  what controls are placed on: a form's client area or a control
+//   TGroupBox                    a captioned frame
+//   TButton                      Caption(), OnClick
+//   TEdit                        Text(), SetText(), SetColor(), SetAccessibleName()
+//   TCheckBox, TRadioButton      Checked(), SetChecked()
+//   TLabel, TStaticText          a text sized to itself
+//   TImage                       LoadFromResource()
+//   TMainMenu, TMenuItem         the menu bar and its items; Click(), OnClick
+//   SetFont(control, font)
+// Texts are UTF-8 throughout.
+#ifdef _WIN32
+#include "platform/win32/Controls.h"
+#else
+#include "platform/qt/Controls.h"
+#endif
 
 // One row of a layout's table of labels.
 struct TLabelDesign {
     const char* Name;
     const char* Caption;
-    QPoint Position;
+    TPoint Position;
     TFont Font;
 };
 
-void CreateLabels(QWidget* parent, std::span<const TLabelDesign> designs);
-
-// A text that a layout places as a window of its own; here it is the same as a label.
-class TStaticText : public TLabel {
-public:
-    using TLabel::TLabel;
-};
-
-// A picture shown at its natural size from the top left corner: neither stretched nor centred.
-class TImage : public QLabel {
-public:
-    TImage(QWidget* parent, const QString& name, const QRect& bounds);
-
-    void SetPicture(const QImage& picture);
-    // Decodes a picture file or resource by its kind; raises Exception when it cannot.
-    void LoadFromFile(const QString& fileName);
-};
-
-// The menu bar of a form; it takes its place above the form's client area when created. Alt and
-// F10 open it from the keyboard.
-class TMainMenu : public QMenuBar {
-public:
-    TMainMenu(TForm* form, const QString& name);
-};
-
-// A menu on the menu bar, or a command in such a menu whose click calls OnClick.
-class TMenuItem : public QObject {
-public:
-    TMenuItem(TMainMenu* menuBar, const QString& name, const QString& caption);
-    TMenuItem(TMenuItem* menu, const QString& name, const QString& caption);
-
-    void Click();
-    QAction* Action() const { return FAction; }
-
-    TNotifyEvent OnClick;
-
-private:
-    QMenu* FMenu = nullptr;
-    QAction* FAction;
-};
+void CreateLabels(TWinControl* parent, std::span<const TLabelDesign> designs);

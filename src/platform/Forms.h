@@ -1,22 +1,14 @@
 #pragma once
 
-#include "Graphics.h"
+#include "platform/Graphics.h"
 
-#include <QRect>
-#include <QString>
-#include <QWidget>
-#include <span>
-
-class QEventLoop;
-class QScrollArea;
-class QVBoxLayout;
-class TMainMenu;
+#include <string>
 
 // Where a form opens and how it looks, as its layout gives it.
 struct TFormDesign {
-    QString Name;
-    QString Caption;
-    QRect Bounds; // on the screen, frame and title bar included
+    std::string Name;
+    std::string Caption;
+    TRect Bounds; // on the screen, frame and title bar included
     TFont Font;
     TColor Color;
 };
@@ -25,43 +17,11 @@ enum TModalResult { mrNone, mrOk, mrCancel };
 
 // A top-level window with a sizing frame, minimise and close boxes and no maximise box. Its
 // controls keep their designed places; a larger window shows more ground, a smaller one scrolls.
-// It opens at its designed place, or where the user left it, moved in as far as the screen
-// requires. Closing the application's main form ends the program, closing any other form hides
-// it; the other forms belong to the main form's taskbar entry.
-class TForm : public QWidget {
-public:
-    explicit TForm(const TFormDesign& design);
-
-    // The parent of the form's controls: the client area, below the menu bar.
-    QWidget* Client() const { return FClient; }
-
-    // Makes the form visible, raises it and activates it.
-    void Show();
-    // Opens the form maximised, which it stays until the user restores it; the user cannot
-    // maximise it.
-    void ShowMaximized();
-    // Shows the form with every other window of the program disabled until it is closed.
-    TModalResult ShowModal();
-
-    void SetMenu(TMainMenu* menu);
-    // Chains the tab stops in the given order; Tab from the last goes back to the first.
-    static void SetTabOrder(std::span<QWidget* const> tabStops);
-
-    void setVisible(bool visible) override;
-
-protected:
-    void closeEvent(QCloseEvent* event) override;
-    void changeEvent(QEvent* event) override;
-
-private:
-    QSize FrameEstimate() const;
-
-    QSize FClientSize;
-    TMainMenu* FMenu = nullptr;
-    bool FShown = false;
-    bool FMaximizeAllowed = false;
-    QVBoxLayout* FLayout;
-    QScrollArea* FScrollArea;
-    QWidget* FClient;
-    QEventLoop* FModalLoop = nullptr;
-};
+// Closing the application's main form ends the program, closing any other form hides it. Each
+// backend's TForm has these public members: Client(), Show(), ShowModal(), Close(), and
+// SetTabOrder(), which chains the tab stops in the given order.
+#ifdef _WIN32
+#include "platform/win32/Forms.h"
+#else
+#include "platform/qt/Forms.h"
+#endif

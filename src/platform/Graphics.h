@@ -1,22 +1,43 @@
 #pragma once
 
-#include <QColor>
-#include <QFont>
+#include <cstdint>
 #include <optional>
 
-class QWidget;
+// Places, sizes, colours and fonts in the terms the window layouts use: pixels on the screen,
+// system colours, and fonts given by their character height in pixels. Drawing with them is
+// left to the backend.
 
-// Colours and fonts in the terms the window layouts use: system colours, and fonts given by
-// their character height in pixels. Drawing with them is left to Qt.
+struct TPoint {
+    int X;
+    int Y;
 
-using TColor = QColor;
+    friend constexpr bool operator==(const TPoint&, const TPoint&) = default;
+};
+
+// A control's or a window's bounds: its top left corner and its outer size.
+struct TRect {
+    int Left;
+    int Top;
+    int Width;
+    int Height;
+
+    friend constexpr bool operator==(const TRect&, const TRect&) = default;
+};
+
+struct TColor {
+    std::uint8_t Red;
+    std::uint8_t Green;
+    std::uint8_t Blue;
+
+    friend constexpr bool operator==(const TColor&, const TColor&) = default;
+};
 
 inline constexpr TColor clWhite{255, 255, 255};
 // The system's colours where it has them, else fixed stand-ins.
 extern const TColor clWindowFrame;
 extern const TColor clMenuHighlight;
 
-// The system's button text colour, which Qt's style already gives push buttons.
+// The system's button text colour, which the platform already gives push buttons.
 inline constexpr std::nullopt_t clBtnText = std::nullopt;
 
 // A layout font: the character height in pixels (internal leading excluded), the weight, and the
@@ -26,6 +47,3 @@ struct TFont {
     bool Bold;
     std::optional<TColor> Color;
 };
-
-QFont ScreenFont(const TFont& font);
-void SetFont(QWidget& control, const TFont& font);

@@ -1,11 +1,11 @@
 #include "DataRow.h"
-#include "Jpeg.h"
 #include "ModalCatcher.h"
-#include "Picture.h"
 #include "ProgramFixture.h"
 #include "Unit1.h"
 #include "Unit2.h"
 #include "Unit3.h"
+#include "platform/qt/Jpeg.h"
+#include "platform/qt/Picture.h"
 
 #include <QApplication>
 #include <QRegularExpression>

@@ -218,16 +218,17 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QPalette::ColorRole>("role");
         QTest::addColumn<QColor>("colour");
-        AddRow("the ground is clWindowFrame", "M1", QPalette::Window, clWindowFrame);
-        AddRow("track boxes lie on the ground", "S16", QPalette::Base, clWindowFrame);
-        AddRow("track boxes write white", "M9", QPalette::Text, clWhite);
-        AddRow("result boxes are clMenuHighlight", "CM", QPalette::Base, clMenuHighlight);
-        AddRow("result boxes write white", "CS", QPalette::Text, clWhite);
+        AddRow("the ground is clWindowFrame", "M1", QPalette::Window, ToQColor(clWindowFrame));
+        AddRow("track boxes lie on the ground", "S16", QPalette::Base, ToQColor(clWindowFrame));
+        AddRow("track boxes write white", "M9", QPalette::Text, ToQColor(clWhite));
+        AddRow("result boxes are clMenuHighlight", "CM", QPalette::Base, ToQColor(clMenuHighlight));
+        AddRow("result boxes write white", "CS", QPalette::Text, ToQColor(clWhite));
         AddRow("group captions are pale blue", "GroupBox3", QPalette::WindowText, PaleBlue);
-        AddRow("track captions are white", "CheckBox4", QPalette::WindowText, clWhite);
-        AddRow("format captions are white", "RadioButton2", QPalette::WindowText, clWhite);
-        AddRow("unit texts are white", "StaticText1", QPalette::WindowText, clWhite);
-        AddRow("the notice is white", "Label51", QPalette::WindowText, clWhite);
+        AddRow("track captions are white", "CheckBox4", QPalette::WindowText, ToQColor(clWhite));
+        AddRow("format captions are white", "RadioButton2", QPalette::WindowText,
+               ToQColor(clWhite));
+        AddRow("unit texts are white", "StaticText1", QPalette::WindowText, ToQColor(clWhite));
+        AddRow("the notice is white", "Label51", QPalette::WindowText, ToQColor(clWhite));
         AddRow("buttons keep the system's text colour", "Button1", QPalette::ButtonText,
                QApplication::palette().color(QPalette::ButtonText));
     }
@@ -560,7 +561,7 @@ private slots:
     void GroupBoxesShow() {
         for (TGroupBox* groupBox : {Main->GroupBox1, Main->GroupBox2, Main->GroupBox3}) {
             const QImage picture = groupBox->grab().toImage();
-            const int ground = QColor(clWindowFrame).lightness();
+            const int ground = ToQColor(clWindowFrame).lightness();
             const auto contrast = [&](int x, int y) {
                 return std::abs(picture.pixelColor(x, y).lightness() - ground);
             };

@@ -1,124 +1,133 @@
 #include "Exception.h"
 #include "FieldValue.h"
 
-#include <QTest>
+#include <cstdint>
+#include <doctest/doctest.h>
+#include <string>
 
-// Reading box texts into field values and writing them back as decimal text.
-class TestFieldValue : public QObject {
-    Q_OBJECT
-private slots:
-    void ParseAccepts_data() {
-        QTest::addColumn<QByteArray>("text");
-        QTest::addColumn<qint32>("value");
-        QTest::addRow("zero") << QByteArray("0") << 0;
-        QTest::addRow("minus zero is zero") << QByteArray("-0") << 0;
-        QTest::addRow("plus sign has no effect on zero") << QByteArray("+0") << 0;
-        QTest::addRow("plus sign has no effect") << QByteArray("+7") << 7;
-        QTest::addRow("minus sign negates") << QByteArray("-7") << -7;
-        QTest::addRow("leading spaces are skipped") << QByteArray("  42") << 42;
-        QTest::addRow("leading spaces before a sign are skipped") << QByteArray("   -5") << -5;
-        QTest::addRow("leading zero is a decimal digit") << QByteArray("007") << 7;
-        QTest::addRow("no octal form") << QByteArray("0012") << 12;
-        QTest::addRow("any number of leading zeros")
-            << QByteArray("000000000000000000002147483647") << 2147483647;
-        QTest::addRow("decimal top of the range") << QByteArray("2147483647") << 2147483647;
-        QTest::addRow("decimal bottom of the range")
-            << QByteArray("-2147483648") << -2147483647 - 1;
-        QTest::addRow("hex prefix 0x") << QByteArray("0x1A") << 26;
-        QTest::addRow("hex prefix 0X, digits of either case") << QByteArray("0X1a") << 26;
-        QTest::addRow("hex prefix x") << QByteArray("x1A") << 26;
-        QTest::addRow("hex prefix X") << QByteArray("X1A") << 26;
-        QTest::addRow("hex prefix $") << QByteArray("$1A") << 26;
-        QTest::addRow("hex after plus sign") << QByteArray("+$1A") << 26;
-        QTest::addRow("hex after minus sign, $") << QByteArray("-$1A") << -26;
-        QTest::addRow("hex after minus sign, x") << QByteArray("-x1A") << -26;
-        QTest::addRow("hex after minus sign, 0x") << QByteArray("-0x1A") << -26;
-        QTest::addRow("hex leading zeros do not count") << QByteArray("$0000000001") << 1;
-        QTest::addRow("hex top signed value") << QByteArray("$7FFFFFFF") << 2147483647;
-        QTest::addRow("hex high bit reads as negative")
-            << QByteArray("$80000000") << -2147483647 - 1;
-        QTest::addRow("hex negation wraps at 32 bits")
-            << QByteArray("-$80000000") << -2147483647 - 1;
-        QTest::addRow("hex all bits set is minus one") << QByteArray("$FFFFFFFF") << -1;
-        QTest::addRow("hex minus all bits set is one") << QByteArray("-$FFFFFFFF") << 1;
-    }
+// Reading box texts into field values and writing them back as decimal text. Each table row is
+// named after the rule it checks; a failure names its row.
 
-    void ParseAccepts() {
-        QFETCH(QByteArray, text);
-        QFETCH(qint32, value);
-        QCOMPARE(ParseFieldText(text.toStdString()), value);
-    }
+namespace {
 
-    void ParseRejects_data() {
-        QTest::addColumn<QByteArray>("text");
-        QTest::addRow("empty text") << QByteArray("");
-        QTest::addRow("spaces only") << QByteArray("   ");
-        QTest::addRow("trailing space") << QByteArray("42 ");
-        QTest::addRow("leading tab") << QByteArray("\t12");
-        QTest::addRow("leading no-break space") << QByteArray("\u00A012");
-        QTest::addRow("lone minus") << QByteArray("-");
-        QTest::addRow("lone plus") << QByteArray("+");
-        QTest::addRow("lone prefix $") << QByteArray("$");
-        QTest::addRow("lone prefix x") << QByteArray("x");
-        QTest::addRow("lone prefix 0x") << QByteArray("0x");
-        QTest::addRow("space after sign") << QByteArray("- 5");
-        QTest::addRow("second sign") << QByteArray("--5");
-        QTest::addRow("mixed signs") << QByteArray("+-5");
-        QTest::addRow("prefix after a zero digit") << QByteArray("00x5");
-        QTest::addRow("$ after a zero digit") << QByteArray("0$1");
-        QTest::addRow("sign after $") << QByteArray("$-1");
-        QTest::addRow("sign after 0x") << QByteArray("0x-1");
-        QTest::addRow("space after $") << QByteArray("$ 1");
-        QTest::addRow("hex beyond 32 bits") << QByteArray("$100000000");
-        QTest::addRow("hex letter past F") << QByteArray("$1G");
-        QTest::addRow("decimal one past the top") << QByteArray("2147483648");
-        QTest::addRow("decimal one below the bottom") << QByteArray("-2147483649");
-        QTest::addRow("decimal far beyond the range") << QByteArray("99999999999");
-        QTest::addRow("hex digit in decimal") << QByteArray("12a");
-        QTest::addRow("letter first") << QByteArray("a12");
-        QTest::addRow("decimal point") << QByteArray("1.5");
-        QTest::addRow("digit grouping") << QByteArray("1,000");
-        QTest::addRow("exponent") << QByteArray("1e3");
-        QTest::addRow("space between digits") << QByteArray("1 2");
-        QTest::addRow("binary prefix") << QByteArray("0b101");
-        QTest::addRow("time notation") << QByteArray("1:30");
-        QTest::addRow("accented letter") << QByteArray("1\u011B");
-        QTest::addRow("full-width digit") << QByteArray("\uFF11");
-        QTest::addRow("NUL byte") << QByteArray("12").insert(1, char(0));
-        QTest::addRow("percent copied, not interpreted") << QByteArray("50%");
-        QTest::addRow("format directive copied") << QByteArray("%s%d");
-        QTest::addRow("spaces on both sides kept") << QByteArray("  7 ");
-    }
+using namespace std::string_literals;
 
-    void ParseRejects() {
-        QFETCH(QByteArray, text);
-        const QByteArray expected = "'" + text + "' is not a valid integer value";
-        try {
-            ParseFieldText(text.toStdString());
-            QFAIL("the text was accepted");
-        } catch (const EConvertError& error) {
-            QCOMPARE(QByteArray::fromStdString(error.Message()), expected);
-        }
-    }
-
-    void FormatWritesPlainDecimal_data() {
-        QTest::addColumn<qint32>("value");
-        QTest::addColumn<QByteArray>("text");
-        QTest::addRow("zero") << 0 << QByteArray("0");
-        QTest::addRow("one digit") << 7 << QByteArray("7");
-        QTest::addRow("several digits") << 495 << QByteArray("495");
-        QTest::addRow("negative") << -15 << QByteArray("-15");
-        QTest::addRow("top of the range") << 2147483647 << QByteArray("2147483647");
-        QTest::addRow("bottom of the range") << -2147483647 - 1 << QByteArray("-2147483648");
-    }
-
-    void FormatWritesPlainDecimal() {
-        QFETCH(qint32, value);
-        QFETCH(QByteArray, text);
-        QCOMPARE(QByteArray::fromStdString(FormatFieldValue(value)), text);
-        QCOMPARE(ParseFieldText(text.toStdString()), value);
-    }
+struct TParsed {
+    std::string Rule;
+    std::string Text;
+    std::int32_t Value;
 };
 
-QTEST_APPLESS_MAIN(TestFieldValue)
-#include "TestFieldValue.moc"
+const TParsed Accepted[] = {
+    {"zero", "0", 0},
+    {"minus zero is zero", "-0", 0},
+    {"plus sign has no effect on zero", "+0", 0},
+    {"plus sign has no effect", "+7", 7},
+    {"minus sign negates", "-7", -7},
+    {"leading spaces are skipped", "  42", 42},
+    {"leading spaces before a sign are skipped", "   -5", -5},
+    {"leading zero is a decimal digit", "007", 7},
+    {"no octal form", "0012", 12},
+    {"any number of leading zeros", "000000000000000000002147483647", 2147483647},
+    {"decimal top of the range", "2147483647", 2147483647},
+    {"decimal bottom of the range", "-2147483648", -2147483647 - 1},
+    {"hex prefix 0x", "0x1A", 26},
+    {"hex prefix 0X, digits of either case", "0X1a", 26},
+    {"hex prefix x", "x1A", 26},
+    {"hex prefix X", "X1A", 26},
+    {"hex prefix $", "$1A", 26},
+    {"hex after plus sign", "+$1A", 26},
+    {"hex after minus sign, $", "-$1A", -26},
+    {"hex after minus sign, x", "-x1A", -26},
+    {"hex after minus sign, 0x", "-0x1A", -26},
+    {"hex leading zeros do not count", "$0000000001", 1},
+    {"hex top signed value", "$7FFFFFFF", 2147483647},
+    {"hex high bit reads as negative", "$80000000", -2147483647 - 1},
+    {"hex negation wraps at 32 bits", "-$80000000", -2147483647 - 1},
+    {"hex all bits set is minus one", "$FFFFFFFF", -1},
+    {"hex minus all bits set is one", "-$FFFFFFFF", 1},
+};
+
+struct TRejected {
+    std::string Rule;
+    std::string Text;
+};
+
+const TRejected Rejected[] = {
+    {"empty text", ""},
+    {"spaces only", "   "},
+    {"trailing space", "42 "},
+    {"leading tab", "\t12"},
+    {"leading no-break space", "\u00A012"},
+    {"lone minus", "-"},
+    {"lone plus", "+"},
+    {"lone prefix $", "$"},
+    {"lone prefix x", "x"},
+    {"lone prefix 0x", "0x"},
+    {"space after sign", "- 5"},
+    {"second sign", "--5"},
+    {"mixed signs", "+-5"},
+    {"prefix after a zero digit", "00x5"},
+    {"$ after a zero digit", "0$1"},
+    {"sign after $", "$-1"},
+    {"sign after 0x", "0x-1"},
+    {"space after $", "$ 1"},
+    {"hex beyond 32 bits", "$100000000"},
+    {"hex letter past F", "$1G"},
+    {"decimal one past the top", "2147483648"},
+    {"decimal one below the bottom", "-2147483649"},
+    {"decimal far beyond the range", "99999999999"},
+    {"hex digit in decimal", "12a"},
+    {"letter first", "a12"},
+    {"decimal point", "1.5"},
+    {"digit grouping", "1,000"},
+    {"exponent", "1e3"},
+    {"space between digits", "1 2"},
+    {"binary prefix", "0b101"},
+    {"time notation", "1:30"},
+    {"accented letter", "1\u011B"},
+    {"full-width digit", "\uFF11"},
+    {"NUL byte", "1\0"s
+                 "2"},
+    {"percent copied, not interpreted", "50%"},
+    {"format directive copied", "%s%d"},
+    {"spaces on both sides kept", "  7 "},
+};
+
+const TParsed Formatted[] = {
+    {"zero", "0", 0},
+    {"one digit", "7", 7},
+    {"several digits", "495", 495},
+    {"negative", "-15", -15},
+    {"top of the range", "2147483647", 2147483647},
+    {"bottom of the range", "-2147483648", -2147483647 - 1},
+};
+
+} // namespace
+
+TEST_CASE("ParseFieldText accepts") {
+    for (const TParsed& row : Accepted) {
+        INFO(row.Rule);
+        CHECK(ParseFieldText(row.Text) == row.Value);
+    }
+}
+
+TEST_CASE("ParseFieldText rejects with a message quoting the whole text") {
+    for (const TRejected& row : Rejected) {
+        INFO(row.Rule);
+        try {
+            ParseFieldText(row.Text);
+            FAIL_CHECK("the text was accepted");
+        } catch (const EConvertError& error) {
+            CHECK(error.Message() == "'" + row.Text + "' is not a valid integer value");
+        }
+    }
+}
+
+TEST_CASE("FormatFieldValue writes plain decimal that reads back") {
+    for (const TParsed& row : Formatted) {
+        INFO(row.Rule);
+        CHECK(FormatFieldValue(row.Value) == row.Text);
+        CHECK(ParseFieldText(row.Text) == row.Value);
+    }
+}

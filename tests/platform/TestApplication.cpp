@@ -1,9 +1,9 @@
-#include "Application.h"
-#include "Desktop.h"
-#include "ErrorBox.h"
 #include "Exception.h"
 #include "ModalCatcher.h"
 #include "ProgramFixture.h"
+#include "platform/Application.h"
+#include "platform/qt/Desktop.h"
+#include "platform/qt/ErrorBox.h"
 
 #include <QAbstractScrollArea>
 #include <QAccessible>

@@ -1,6 +1,6 @@
 #include "Exception.h"
-#include "Jpeg.h"
-#include "Picture.h"
+#include "platform/qt/Jpeg.h"
+#include "platform/qt/Picture.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -1,6 +1,6 @@
 #include "ModalCatcher.h"
 
-#include "ErrorBox.h"
+#include "platform/qt/ErrorBox.h"
 
 #include <QAbstractButton>
 #include <QApplication>

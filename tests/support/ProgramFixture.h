@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Application.h"
 #include "Unit1.h"
+#include "platform/Application.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,8 +1,8 @@
-#include "Controls.h"
+#include "platform/Controls.h"
 
-#include "Application.h"
-#include "Forms.h"
-#include "Picture.h"
+#include "platform/Application.h"
+#include "platform/Forms.h"
+#include "platform/qt/Picture.h"
 
 #include <QAction>
 #include <QApplication>
@@ -38,9 +38,9 @@ constexpr qsizetype ClusterLimit = 32;
 // QLineEdit's blank between the frame's contents and the text.
 constexpr int TextMargin = 2;
 
-void Place(QWidget& control, const QString& name, const QRect& bounds) {
-    control.setObjectName(name);
-    control.setGeometry(bounds);
+void Place(QWidget& control, const std::string& name, const TRect& bounds) {
+    control.setObjectName(ToQString(name));
+    control.setGeometry(ToQRect(bounds));
 }
 
 // Check boxes and radio buttons are drawn in the system's colours; only their captions take the
@@ -51,9 +51,9 @@ void KeepSystemIndicator(QWidget& control) {
     control.setPalette(colors);
 }
 
-void PlaceSized(QWidget& control, const QString& name, const QPoint& position) {
-    control.setObjectName(name);
-    control.move(position);
+void PlaceSized(QWidget& control, const std::string& name, const TPoint& position) {
+    control.setObjectName(ToQString(name));
+    control.move(ToQPoint(position));
     control.adjustSize();
 }
 
@@ -107,9 +107,9 @@ private:
 
 } // namespace
 
-TGroupBox::TGroupBox(QWidget* parent, const QString& name, const QString& caption,
-                     const QRect& bounds)
-    : QGroupBox(caption, parent) {
+TGroupBox::TGroupBox(TWinControl* parent, const std::string& name, const std::string& caption,
+                     const TRect& bounds)
+    : QGroupBox(ToQString(caption), parent) {
     Place(*this, name, bounds);
 }
 
@@ -136,15 +136,20 @@ void TGroupBox::paintEvent(QPaintEvent* /*event*/) {
     painter.drawText(captionRect, Qt::AlignCenter, caption);
 }
 
-TButton::TButton(QWidget* parent, const QString& name, const QString& caption, const QRect& bounds)
-    : QPushButton(caption, parent) {
+TButton::TButton(TWinControl* parent, const std::string& name, const std::string& caption,
+                 const TRect& bounds)
+    : QPushButton(ToQString(caption), parent) {
     Place(*this, name, bounds);
     // Enter clicks the focused button, as Space does.
     setAutoDefault(true);
     connect(this, &QPushButton::clicked, this, [this] { CallHandler(OnClick, this); });
 }
 
-TEdit::TEdit(QWidget* parent, const QString& name, const QRect& bounds)
+std::string TButton::Caption() const {
+    return text().toStdString();
+}
+
+TEdit::TEdit(TWinControl* parent, const std::string& name, const TRect& bounds)
     : QLineEdit(parent) {
     Place(*this, name, bounds);
     setMaxLength(std::numeric_limits<int>::max());
@@ -160,10 +165,22 @@ TEdit::TEdit(QWidget* parent, const QString& name, const QRect& bounds)
     });
 }
 
+std::string TEdit::Text() const {
+    return text().toStdString();
+}
+
+void TEdit::SetText(const std::string& text) {
+    setText(ToQString(text));
+}
+
 void TEdit::SetColor(TColor ground) {
     QPalette colors = palette();
-    colors.setColor(QPalette::Base, ground);
+    colors.setColor(QPalette::Base, ToQColor(ground));
     setPalette(colors);
+}
+
+void TEdit::SetAccessibleName(const std::string& name) {
+    setAccessibleName(ToQString(name));
 }
 
 void TEdit::focusInEvent(QFocusEvent* event) {
@@ -645,16 +662,16 @@ qsizetype TEdit::PreviousWord(qsizetype position) const {
     return position;
 }
 
-TCheckBox::TCheckBox(QWidget* parent, const QString& name, const QString& caption,
-                     const QRect& bounds)
-    : QCheckBox(caption, parent) {
+TCheckBox::TCheckBox(TWinControl* parent, const std::string& name, const std::string& caption,
+                     const TRect& bounds)
+    : QCheckBox(ToQString(caption), parent) {
     Place(*this, name, bounds);
     KeepSystemIndicator(*this);
 }
 
-TRadioButton::TRadioButton(QWidget* parent, const QString& name, const QString& caption,
-                           const QRect& bounds)
-    : QRadioButton(caption, parent) {
+TRadioButton::TRadioButton(TWinControl* parent, const std::string& name, const std::string& caption,
+                           const TRect& bounds)
+    : QRadioButton(ToQString(caption), parent) {
     Place(*this, name, bounds);
     KeepSystemIndicator(*this);
     setFocusPolicy(Qt::ClickFocus);
@@ -662,8 +679,9 @@ TRadioButton::TRadioButton(QWidget* parent, const QString& name, const QString& 
             [this](bool selected) { setFocusPolicy(selected ? Qt::StrongFocus : Qt::ClickFocus); });
 }
 
-TLabel::TLabel(QWidget* parent, const QString& name, const QString& caption, const QPoint& position)
-    : QLabel(caption, parent) {
+TLabel::TLabel(TWinControl* parent, const std::string& name, const std::string& caption,
+               const TPoint& position)
+    : QLabel(ToQString(caption), parent) {
     PlaceSized(*this, name, position);
 }
 
@@ -673,14 +691,7 @@ void TLabel::changeEvent(QEvent* event) {
         adjustSize();
 }
 
-void CreateLabels(QWidget* parent, std::span<const TLabelDesign> designs) {
-    for (const TLabelDesign& design : designs) {
-        auto* label = new TLabel(parent, design.Name, design.Caption, design.Position);
-        SetFont(*label, design.Font);
-    }
-}
-
-TImage::TImage(QWidget* parent, const QString& name, const QRect& bounds)
+TImage::TImage(TWinControl* parent, const std::string& name, const TRect& bounds)
     : QLabel(parent) {
     Place(*this, name, bounds);
     setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -690,15 +701,15 @@ void TImage::SetPicture(const QImage& picture) {
     setPixmap(QPixmap::fromImage(picture));
 }
 
-void TImage::LoadFromFile(const QString& fileName) {
+void TImage::LoadFromResource(const std::string& name) {
     TPicture picture;
-    picture.LoadFromFile(fileName);
+    picture.LoadFromFile(":/" + ToQString(name));
     SetPicture(picture.Image());
 }
 
-TMainMenu::TMainMenu(TForm* form, const QString& name)
+TMainMenu::TMainMenu(TForm* form, const std::string& name)
     : QMenuBar(form) {
-    setObjectName(name);
+    setObjectName(ToQString(name));
     // A global menu bar elsewhere on the desktop would take the height the layout gives it.
     setNativeMenuBar(false);
     form->SetMenu(this);
@@ -710,17 +721,17 @@ TMainMenu::TMainMenu(TForm* form, const QString& name)
     });
 }
 
-TMenuItem::TMenuItem(TMainMenu* menuBar, const QString& name, const QString& caption)
+TMenuItem::TMenuItem(TMainMenu* menuBar, const std::string& name, const std::string& caption)
     : QObject(menuBar)
-    , FMenu(menuBar->addMenu(caption))
+    , FMenu(menuBar->addMenu(ToQString(caption)))
     , FAction(FMenu->menuAction()) {
-    setObjectName(name);
+    setObjectName(ToQString(name));
 }
 
-TMenuItem::TMenuItem(TMenuItem* menu, const QString& name, const QString& caption)
+TMenuItem::TMenuItem(TMenuItem* menu, const std::string& name, const std::string& caption)
     : QObject(menu)
-    , FAction(menu->FMenu->addAction(caption)) {
-    setObjectName(name);
+    , FAction(menu->FMenu->addAction(ToQString(caption))) {
+    setObjectName(ToQString(name));
     connect(FAction, &QAction::triggered, this, [this] { CallHandler(OnClick, this); });
 }
 

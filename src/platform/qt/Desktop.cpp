@@ -1,4 +1,4 @@
-#include "Desktop.h"
+#include "platform/qt/Desktop.h"
 
 #include <QGuiApplication>
 #include <QScreen>

@@ -1,7 +1,7 @@
-#include "ErrorBox.h"
+#include "platform/qt/ErrorBox.h"
 
-#include "Application.h"
-#include "Desktop.h"
+#include "platform/Application.h"
+#include "platform/qt/Desktop.h"
 
 #include <QAbstractScrollArea>
 #include <QAccessibleWidget>

@@ -1,8 +1,8 @@
-#include "Forms.h"
+#include "platform/Forms.h"
 
-#include "Application.h"
-#include "Controls.h"
-#include "Desktop.h"
+#include "platform/Application.h"
+#include "platform/Controls.h"
+#include "platform/qt/Desktop.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -35,18 +35,18 @@ TForm::TForm(const TFormDesign& design)
     : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                            Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                            Qt::WindowCloseButtonHint)
-    , FClientSize(design.Bounds.size() - FrameSize)
+    , FClientSize(ToQRect(design.Bounds).size() - FrameSize)
     , FLayout(new QVBoxLayout(this))
     , FScrollArea(new QScrollArea)
     , FClient(new TClientArea) {
-    setObjectName(design.Name);
-    setWindowTitle(design.Caption);
+    setObjectName(ToQString(design.Name));
+    setWindowTitle(ToQString(design.Caption));
     FLayout->setContentsMargins({});
     FLayout->setSpacing(0);
     FLayout->addWidget(FScrollArea);
 
     QPalette ground = FScrollArea->palette();
-    ground.setColor(QPalette::Window, design.Color);
+    ground.setColor(QPalette::Window, ToQColor(design.Color));
     FScrollArea->setPalette(ground);
     FScrollArea->setBackgroundRole(QPalette::Window);
     FScrollArea->setFrameShape(QFrame::NoFrame);
@@ -55,7 +55,7 @@ TForm::TForm(const TFormDesign& design)
     FScrollArea->setWidget(FClient);
     SetFont(*FClient, design.Font);
 
-    move(design.Bounds.topLeft());
+    move(design.Bounds.Left, design.Bounds.Top);
     resize(FClientSize);
 }
 

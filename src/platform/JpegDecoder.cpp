@@ -1,7 +1,6 @@
-#include "Jpeg.h"
+#include "platform/JpegDecoder.h"
 
 #include "Exception.h"
-#include "Picture.h"
 
 #include <csetjmp>
 #include <cstdio>
@@ -14,8 +13,8 @@
 // instead, and only as far as the nearest of the Guarded... functions below. Each of those calls
 // libjpeg after its setjmp; between that setjmp and the longjmp lie only its own frame, libjpeg's
 // and ErrorExit's, and none of them holds an object with a destructor. So the jump skips no
-// destructor, which is the condition the language sets for a setjmp/longjmp pair. DecodeJpeg,
-// which owns the decompressor and the image, learns of the failure from the return value and
+// destructor, which is the condition the language sets for a setjmp/longjmp pair.
+// DecodeJpegRows, which owns the decompressor, learns of the failure from the return value and
 // throws from its own C++ frame.
 
 namespace {
@@ -40,24 +39,23 @@ void EmitMessage(j_common_ptr info, int level) {
         ErrorExit(info);
 }
 
-bool GuardedStart(jpeg_decompress_struct& info, TErrorManager& errors, QByteArrayView data) {
+bool GuardedStart(jpeg_decompress_struct& info, TErrorManager& errors,
+                  std::span<const unsigned char> data, J_COLOR_SPACE colorSpace) {
     if (setjmp(errors.Jump) != 0)
         return false;
     jpeg_create_decompress(&info);
-    jpeg_mem_src(&info, reinterpret_cast<const unsigned char*>(data.data()),
-                 static_cast<unsigned long>(data.size()));
+    jpeg_mem_src(&info, data.data(), static_cast<unsigned long>(data.size()));
     jpeg_read_header(&info, TRUE);
-    info.out_color_space = JCS_RGB;
+    info.out_color_space = colorSpace;
     jpeg_start_decompress(&info);
     return true;
 }
 
-bool GuardedReadRows(jpeg_decompress_struct& info, TErrorManager& errors, uchar* bits,
-                     qsizetype bytesPerLine) {
+bool GuardedReadRows(jpeg_decompress_struct& info, TErrorManager& errors, TPixelRows rows) {
     if (setjmp(errors.Jump) != 0)
         return false;
     while (info.output_scanline < info.output_height) {
-        JSAMPROW row = bits + info.output_scanline * bytesPerLine;
+        JSAMPROW row = rows.First + info.output_scanline * rows.Stride;
         jpeg_read_scanlines(&info, &row, 1);
     }
     jpeg_finish_decompress(&info);
@@ -89,34 +87,17 @@ private:
     jpeg_decompress_struct FInfo{};
 };
 
-// The kind registers itself from a static initialiser, before main runs, on purpose: the Help and
-// About windows load their logo while they are created, and nothing in the program main registers
-// picture kinds. Linking this object straight into every program keeps the initialiser in
-// (src/platform/CMakeLists.txt).
-[[maybe_unused]] const bool Registered = [] {
-    TPicture::RegisterFileFormat(QStringLiteral("jpeg"), QStringLiteral("JPEG Image File"),
-                                 DecodeJpeg);
-    TPicture::RegisterFileFormat(QStringLiteral("jpg"), QStringLiteral("JPEG Image File"),
-                                 DecodeJpeg);
-    return true;
-}();
-
 } // namespace
 
-QImage DecodeJpeg(QByteArrayView data) {
+void DecodeJpegRows(std::span<const unsigned char> data, TPixelOrder order,
+                    const TAllocateRows& allocate) {
     TDecompressor decompressor;
     auto& info = decompressor.Info();
-    if (!GuardedStart(info, decompressor.Errors(), data))
+    if (!GuardedStart(info, decompressor.Errors(), data,
+                      order == TPixelOrder::Rgb ? JCS_RGB : JCS_EXT_BGR))
         decompressor.Fail();
-
-    QImage image(static_cast<int>(info.output_width), static_cast<int>(info.output_height),
-                 QImage::Format_RGB888);
-    if (image.isNull())
-        throw Exception(QStringLiteral("Not enough memory for a JPEG picture of %1 × %2 pixels")
-                            .arg(info.output_width)
-                            .arg(info.output_height)
-                            .toStdString());
-    if (!GuardedReadRows(info, decompressor.Errors(), image.bits(), image.bytesPerLine()))
+    const TPixelRows rows =
+        allocate(static_cast<int>(info.output_width), static_cast<int>(info.output_height));
+    if (!GuardedReadRows(info, decompressor.Errors(), rows))
         decompressor.Fail();
-    return image;
 }

@@ -1,4 +1,4 @@
-#include "ClassicStyle.h"
+#include "platform/qt/ClassicStyle.h"
 
 #include <QStyleOptionButton>
 #include <algorithm>

@@ -1,24 +1,11 @@
-#include "Graphics.h"
+#include "platform/qt/Graphics.h"
 
 #include <QFontDatabase>
 #include <QPalette>
 #include <QWidget>
 #include <algorithm>
 
-#ifdef Q_OS_WIN
-#include <windows.h>
-#endif
-
 namespace {
-
-TColor SystemColor([[maybe_unused]] int index, TColor standIn) {
-#ifdef Q_OS_WIN
-    const COLORREF color = GetSysColor(index);
-    return TColor(GetRValue(color), GetGValue(color), GetBValue(color));
-#else
-    return standIn;
-#endif
-}
 
 // The layouts were drawn for MS Sans Serif, a bitmap face whose smallest size has characters 11
 // pixels high; smaller requests show at that size.
@@ -41,8 +28,9 @@ QString FaceName() {
 
 } // namespace
 
-const TColor clWindowFrame = SystemColor(6, {100, 100, 100});
-const TColor clMenuHighlight = SystemColor(29, {51, 153, 255});
+// Stand-ins for the Windows system colours of the same names, as a classic desktop shows them.
+const TColor clWindowFrame{100, 100, 100};
+const TColor clMenuHighlight{51, 153, 255};
 
 QFont ScreenFont(const TFont& font) {
     QFont screenFont(FaceName());
@@ -57,10 +45,12 @@ void SetFont(QWidget& control, const TFont& font) {
     if (const QFont screenFont = ScreenFont(font); control.font() != screenFont)
         control.setFont(screenFont);
     QPalette palette = control.palette();
-    if (!font.Color || (palette.color(QPalette::WindowText) == *font.Color &&
-                        palette.color(QPalette::Text) == *font.Color))
+    if (!font.Color)
         return;
-    palette.setColor(QPalette::WindowText, *font.Color);
-    palette.setColor(QPalette::Text, *font.Color);
+    const QColor color = ToQColor(*font.Color);
+    if (palette.color(QPalette::WindowText) == color && palette.color(QPalette::Text) == color)
+        return;
+    palette.setColor(QPalette::WindowText, color);
+    palette.setColor(QPalette::Text, color);
     control.setPalette(palette);
 }

@@ -1,4 +1,4 @@
-#include "Picture.h"
+#include "platform/qt/Picture.h"
 
 #include "Exception.h"
 

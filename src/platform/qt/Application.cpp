@@ -1,0 +1,183 @@
+#include "platform/Application.h"
+
+#include "Exception.h"
+#include "platform/qt/ClassicStyle.h"
+#include "platform/qt/ErrorBox.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QIcon>
+#include <QLibraryInfo>
+#include <QPixmap>
+#include <QPointer>
+#include <QStringDecoder>
+#include <QTranslator>
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
+#include <vector>
+
+TApplication* Application = nullptr;
+
+namespace {
+
+// Desktops find the installed desktop entry, and so the icon, by this name; on X11 the window
+// class, which the entry names as StartupWMClass, is the application name.
+constexpr char DesktopFileName[] = "io.github.sumarel.Sumarel";
+constexpr char ApplicationName[] = "sumarel";
+
+// Qt ends the process with abort() and advice to reinstall when no windowing platform starts,
+// which here means that no display could be opened. While the Qt application is constructed,
+// messages are held back: a failure to start is told in one line and the process exits with 1;
+// on success the held messages go on to the handler that was installed before.
+class TDisplayCheck {
+public:
+    TDisplayCheck() { Previous = qInstallMessageHandler(&Hold); }
+    ~TDisplayCheck() {
+        qInstallMessageHandler(Previous);
+        for (const THeld& held : Held)
+            Previous(held.Type, QMessageLogContext(nullptr, 0, nullptr, held.Category),
+                     held.Message);
+        Held.clear();
+    }
+    TDisplayCheck(const TDisplayCheck&) = delete;
+    TDisplayCheck& operator=(const TDisplayCheck&) = delete;
+
+private:
+    static void Hold(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+        if (type != QtFatalMsg) {
+            Held.push_back({type, context.category, message});
+            return;
+        }
+        if (!message.contains("platform plugin")) {
+            Previous(type, context, message);
+            return;
+        }
+        std::fputs("Sumarel needs a graphical display, and none could be opened.\n", stderr);
+        std::fflush(stderr);
+        std::_Exit(1);
+    }
+
+    struct THeld {
+        QtMsgType Type;
+        const char* Category; // a logging category's name, which lives as long as the program
+        QString Message;
+    };
+
+    static inline QtMessageHandler Previous = nullptr;
+    static inline std::vector<THeld> Held;
+};
+
+// The windows open at their designed places on the screen, which only X11 lets a program choose:
+// on a Wayland desktop with XWayland the program runs on X11, unless the user chose a platform.
+void PreferX11() {
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM") && qEnvironmentVariableIsSet("DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "xcb");
+}
+
+void ShowStartupFailure(const std::exception* error) {
+    const QString module = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
+    ShowErrorBox("Application Error", ToQString(StartupFailureText(error, module.toStdString())));
+}
+
+} // namespace
+
+int StartupShowCommand() {
+    return SW_SHOWNORMAL;
+}
+
+TApplication::TApplication() {
+    Application = this;
+}
+
+TApplication::~TApplication() {
+    FForms.Clear();
+    Application = nullptr;
+}
+
+void TApplication::Initialize() {
+    // Only closing the main form ends the program; the others merely hide.
+    QApplication::setQuitOnLastWindowClosed(false);
+    // The program's icon is its built-in MAINICON, when it has one; the forms have none of their
+    // own.
+    if (const QPixmap icon(":/MAINICON"); !icon.isNull())
+        QApplication::setWindowIcon(QIcon(icon));
+    if (!dynamic_cast<TClassicStyle*>(QApplication::style()))
+        QApplication::setStyle(new TClassicStyle(QApplication::style()->name()));
+    // Qt's own texts, such as the boxes' context menu, in the program's language. A missing
+    // translation leaves them in English.
+    static QPointer<QTranslator> qtTexts;
+    if (!qtTexts) {
+        qtTexts = new QTranslator(QCoreApplication::instance());
+        if (qtTexts->load("qtbase_cs", QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+            QCoreApplication::installTranslator(qtTexts);
+    }
+}
+
+void TApplication::Run() {
+    TForm* main = MainForm();
+    if (!main)
+        return;
+    switch (ShowCommand) {
+    case SW_SHOWMAXIMIZED:
+        main->ShowMaximized();
+        break;
+    case SW_SHOWMINNOACTIVE:
+        main->setAttribute(Qt::WA_ShowWithoutActivating);
+        main->showMinimized();
+        break;
+    default:
+        main->Show();
+    }
+    QApplication::exec();
+}
+
+void TApplication::Terminate() {
+    QCoreApplication::exit(0);
+}
+
+void TApplication::ShowException(const std::exception& error) {
+    // Our own errors carry their whole message, a NUL taken from a box's text included.
+    const auto* own = dynamic_cast<const Exception*>(&error);
+    ShowErrorBox(ToQString(Title),
+                 AppendFullStop(own ? std::string_view(own->Message()) : error.what()));
+}
+
+TForm* TApplication::MainForm() const {
+    return FForms.Main();
+}
+
+// Decoded once into a string with room for the stop: a message of megabytes is not copied again.
+QString AppendFullStop(std::string_view message) {
+    const bool stop = TakesFullStop(message);
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    QString text(utf8.requiredSpace(static_cast<qsizetype>(message.size())) + 1, Qt::Uninitialized);
+    QChar* end = utf8.appendToBuffer(text.data(), QByteArrayView(message));
+    if (stop)
+        *end++ = u'.';
+    text.truncate(end - text.constData());
+    return text;
+}
+
+int RunProgram(char* argv[], const std::function<void()>& program) {
+    // Qt takes options from the command line; the program reads none, so Qt sees only its name.
+    int qtArgumentCount = 1;
+    std::optional<QApplication> qt;
+    if (!QCoreApplication::instance()) {
+        PreferX11();
+        const TDisplayCheck displayCheck;
+        qt.emplace(qtArgumentCount, argv);
+    }
+    QCoreApplication::setApplicationName(ApplicationName);
+    QGuiApplication::setDesktopFileName(DesktopFileName);
+    TApplication application;
+    try {
+        program();
+        return 0;
+    } catch (const std::exception& error) {
+        ShowStartupFailure(&error);
+    } catch (...) {
+        ShowStartupFailure(nullptr);
+    }
+    return 1;
+}

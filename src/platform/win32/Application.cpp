@@ -1,0 +1,215 @@
+#include "platform/Application.h"
+
+#include "Exception.h"
+
+#include <algorithm>
+
+TApplication* Application = nullptr;
+
+namespace {
+
+constexpr wchar_t ApplicationClass[] = L"SumarelApplication";
+
+ATOM RegisterApplicationClass(WNDPROC procedure) {
+    WNDCLASSEXW application{};
+    application.cbSize = sizeof(application);
+    application.lpfnWndProc = procedure;
+    application.hInstance = GetModuleHandleW(nullptr);
+    application.hIcon = LoadIconW(application.hInstance, L"MAINICON");
+    application.lpszClassName = ApplicationClass;
+    return RegisterClassExW(&application);
+}
+
+BOOL CALLBACK CollectWindow(HWND window, LPARAM windows) {
+    reinterpret_cast<std::vector<HWND>*>(windows)->push_back(window);
+    return TRUE;
+}
+
+// The program's top-level windows.
+std::vector<HWND> ThreadWindows() {
+    std::vector<HWND> windows;
+    EnumThreadWindows(GetCurrentThreadId(), &CollectWindow, reinterpret_cast<LPARAM>(&windows));
+    return windows;
+}
+
+bool IsLowSurrogate(wchar_t c) {
+    return c >= 0xDC00 && c <= 0xDFFF;
+}
+
+std::string ModuleName() {
+    std::wstring path(MAX_PATH, L'\0');
+    path.resize(GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size())));
+    return Narrow(path.substr(path.find_last_of(L"\\/") + 1));
+}
+
+} // namespace
+
+int StartupShowCommand() {
+    STARTUPINFOW startup{};
+    GetStartupInfoW(&startup);
+    if (startup.dwFlags & STARTF_USESHOWWINDOW)
+        return startup.wShowWindow;
+    return SW_SHOWNORMAL;
+}
+
+TApplication::TApplication() {
+    Application = this;
+    static const ATOM applicationClass = RegisterApplicationClass(&TApplication::WindowProcedure);
+    // Visible but without size: the window is never seen, yet the taskbar shows its entry.
+    FHandle = CreateWindowExW(0, MAKEINTATOM(applicationClass), L"",
+                              WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX, 0, 0, 0, 0,
+                              nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+}
+
+TApplication::~TApplication() {
+    FForms.Clear();
+    DestroyWindow(FHandle);
+    Application = nullptr;
+}
+
+void TApplication::ShowTitle() const {
+    SetWindowTextW(FHandle, Widen(Title).c_str());
+}
+
+LRESULT CALLBACK TApplication::WindowProcedure(HWND window, UINT message, WPARAM wParam,
+                                               LPARAM lParam) noexcept {
+    switch (message) {
+    case WM_ACTIVATE:
+        // Activation through the taskbar entry goes on to the form that was last active.
+        if (LOWORD(wParam) != WA_INACTIVE && !IsIconic(window)) {
+            HWND last = GetLastActivePopup(window);
+            if (last != window && IsWindowVisible(last) && IsWindowEnabled(last))
+                SetActiveWindow(last);
+        }
+        return 0;
+    case WM_CLOSE:
+        if (Application && Application->MainForm())
+            Application->MainForm()->Close();
+        return 0;
+    }
+    return DefWindowProcW(window, message, wParam, lParam);
+}
+
+void TApplication::Run() {
+    TForm* main = MainForm();
+    if (!main)
+        return;
+    ShowTitle();
+    ShowWindow(FHandle, SW_SHOWNOACTIVATE);
+    switch (ShowCommand) {
+    case SW_SHOWMAXIMIZED:
+        ShowWindow(main->Handle(), SW_SHOWMAXIMIZED);
+        break;
+    case SW_SHOWMINNOACTIVE:
+        ShowWindow(main->Handle(), SW_SHOWNOACTIVATE);
+        ShowWindow(FHandle, SW_SHOWMINNOACTIVE);
+        break;
+    default:
+        main->Show();
+    }
+    while (HandleMessage()) {
+    }
+    // The outermost loop takes the quit message that ended it.
+    MSG quit;
+    PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE);
+}
+
+void TApplication::Terminate() {
+    PostQuitMessage(0);
+}
+
+bool TApplication::HandleMessage() {
+    MSG message;
+    if (GetMessageW(&message, nullptr, 0, 0) <= 0) {
+        PostQuitMessage(static_cast<int>(message.wParam));
+        return false;
+    }
+    // Keys for a form go through the dialog manager: Tab, Shift+Tab, the arrows in a group of
+    // radio buttons, Space and Enter on buttons.
+    if (TForm* form = TForm::FromWindow(GetAncestor(message.hwnd, GA_ROOT));
+        form && IsDialogMessageW(form->Handle(), &message))
+        return true;
+    TranslateMessage(&message);
+    DispatchMessageW(&message);
+    return true;
+}
+
+void TApplication::ProcessMessages() {
+    MSG message;
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_NOREMOVE)) {
+        if (message.message == WM_QUIT || !HandleMessage())
+            return;
+    }
+}
+
+void TApplication::ShowException(const std::exception& error) {
+    // Our own errors carry their whole message, a NUL taken from a box's text included.
+    const auto* own = dynamic_cast<const Exception*>(&error);
+    ShowErrorBox(Title, AppendFullStop(own ? std::string_view(own->Message()) : error.what()));
+}
+
+TForm* TApplication::MainForm() const {
+    return FForms.Main();
+}
+
+TModalScope::TModalScope(HWND modal)
+    : FActive(GetActiveWindow()) {
+    for (HWND window : ThreadWindows())
+        if (window != modal && IsWindowVisible(window) && IsWindowEnabled(window)) {
+            EnableWindow(window, FALSE);
+            FDisabled.push_back(window);
+        }
+}
+
+TModalScope::~TModalScope() {
+    for (HWND window : FDisabled)
+        if (IsWindow(window))
+            EnableWindow(window, TRUE);
+    if (FActive && IsWindow(FActive) && IsWindowVisible(FActive))
+        SetActiveWindow(FActive);
+}
+
+std::wstring ShownMessage(std::wstring message) {
+    if (message.size() <= LongestShownMessage)
+        return message;
+    std::size_t head = LongestShownMessage / 2;
+    std::size_t tail = message.size() - LongestShownMessage / 2;
+    // No surrogate pair is cut in two.
+    if (IsLowSurrogate(message[head]))
+        --head;
+    if (IsLowSurrogate(message[tail]))
+        ++tail;
+    return message.substr(0, head) + L"\u2026" + message.substr(tail);
+}
+
+std::wstring AppendFullStop(std::string_view message) {
+    std::wstring text = Widen(message);
+    if (TakesFullStop(message))
+        text += L'.';
+    return text;
+}
+
+void ShowErrorBox(const std::string& caption, const std::wstring& text, UINT extraFlags) {
+    HWND active = GetActiveWindow();
+    const TModalScope scope(nullptr);
+    MessageBoxW(active        ? active
+                : Application ? Application->Handle()
+                              : nullptr,
+                ShownMessage(text).c_str(), Widen(caption).c_str(),
+                MB_OK | MB_ICONERROR | extraFlags);
+}
+
+int RunProgram(char* /*argv*/[], const std::function<void()>& program) {
+    TApplication application;
+    try {
+        program();
+        return 0;
+    } catch (const std::exception& error) {
+        ShowErrorBox("Application Error", Widen(StartupFailureText(&error, ModuleName())),
+                     MB_TASKMODAL);
+    } catch (...) {
+        ShowErrorBox("Application Error", Widen(StartupFailureText(nullptr, ModuleName())),
+                     MB_TASKMODAL);
+    }
+    return 1;
+}

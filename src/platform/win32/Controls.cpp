@@ -1,0 +1,275 @@
+#include "platform/Controls.h"
+
+#include "Exception.h"
+#include "platform/Application.h"
+#include "platform/Forms.h"
+#include "platform/JpegDecoder.h"
+
+#include <map>
+
+namespace {
+
+// Control identifiers and menu commands start above the dialog manager's IDOK and IDCANCEL.
+int NextIdentifier() {
+    static int next = 1000;
+    return next++;
+}
+
+std::map<UINT, TMenuItem*>& MenuCommands() {
+    static std::map<UINT, TMenuItem*> commands;
+    return commands;
+}
+
+std::string WindowText(HWND window) {
+    std::wstring text(GetWindowTextLengthW(window) + 1, L'\0');
+    text.resize(GetWindowTextW(window, text.data(), static_cast<int>(text.size())));
+    return Narrow(text);
+}
+
+bool IsChecked(HWND button) {
+    return SendMessageW(button, BM_GETCHECK, 0, 0) == BST_CHECKED;
+}
+
+} // namespace
+
+TObject::TObject(TObject* owner, const std::string& name)
+    : FName(name) {
+    if (owner)
+        owner->FOwned.emplace_back(this);
+}
+
+TControl::TControl(TForm* form, const std::string& name)
+    : TObject(nullptr, name)
+    , FForm(form) {}
+
+TControl::TControl(TControl* parent, const std::string& name, const wchar_t* windowClass,
+                   DWORD style, const std::string& caption, const TRect& bounds,
+                   DWORD extendedStyle)
+    : TObject(parent, name)
+    , FForm(&parent->Form())
+    , FBounds{parent->FBounds.Left + bounds.Left, parent->FBounds.Top + bounds.Top, bounds.Width,
+              bounds.Height} {
+    Attach(CreateWindowExW(extendedStyle, windowClass, Widen(caption).c_str(),
+                           WS_CHILD | WS_VISIBLE | style, FBounds.Left, FBounds.Top, FBounds.Width,
+                           FBounds.Height, FForm->Handle(),
+                           reinterpret_cast<HMENU>(static_cast<INT_PTR>(NextIdentifier())),
+                           GetModuleHandleW(nullptr), nullptr));
+    SendMessageW(FHandle, WM_SETFONT, reinterpret_cast<WPARAM>(ShownFont()), FALSE);
+}
+
+void TControl::Attach(HWND handle) {
+    FHandle = handle;
+    SetWindowLongPtrW(handle, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+}
+
+TControl* TControl::FromHandle(HWND handle) {
+    return reinterpret_cast<TControl*>(GetWindowLongPtrW(handle, GWLP_USERDATA));
+}
+
+void TControl::Resize(int width, int height) {
+    FBounds.Width = width;
+    FBounds.Height = height;
+    SetWindowPos(FHandle, nullptr, 0, 0, width, height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+HFONT TControl::ShownFont() const {
+    return ScreenFont(FFont ? *FFont : FForm->DesignFont());
+}
+
+void SetFont(TControl& control, const TFont& font) {
+    control.FFont = font;
+    SendMessageW(control.FHandle, WM_SETFONT, reinterpret_cast<WPARAM>(control.ShownFont()), TRUE);
+    control.FontChanged();
+}
+
+std::optional<TColor> TControl::TextColor() const {
+    return FFont ? FFont->Color : FForm->DesignFont().Color;
+}
+
+std::optional<TColor> TControl::GroundColor() const {
+    return FForm->Color();
+}
+
+TGroupBox::TGroupBox(TControl* parent, const std::string& name, const std::string& caption,
+                     const TRect& bounds)
+    : TControl(parent, name, L"BUTTON", BS_GROUPBOX, caption, bounds) {}
+
+TButton::TButton(TControl* parent, const std::string& name, const std::string& caption,
+                 const TRect& bounds)
+    : TControl(parent, name, L"BUTTON", BS_PUSHBUTTON | WS_TABSTOP, caption, bounds) {}
+
+std::string TButton::Caption() const {
+    return WindowText(Handle());
+}
+
+void TButton::Notify(WORD code) {
+    if (code == BN_CLICKED)
+        CallHandler(OnClick, this);
+}
+
+TEdit::TEdit(TControl* parent, const std::string& name, const TRect& bounds)
+    : TControl(parent, name, L"EDIT", ES_AUTOHSCROLL | WS_TABSTOP, {}, bounds, WS_EX_CLIENTEDGE) {
+    // No limit instead of the system's default of about 30,000 characters.
+    SendMessageW(Handle(), EM_SETLIMITTEXT, 0, 0);
+}
+
+std::string TEdit::Text() const {
+    return WindowText(Handle());
+}
+
+void TEdit::SetText(const std::string& text) {
+    SetWindowTextW(Handle(), Widen(text).c_str());
+}
+
+std::optional<TColor> TEdit::GroundColor() const {
+    return FGround ? FGround : TControl::GroundColor();
+}
+
+TCheckBox::TCheckBox(TControl* parent, const std::string& name, const std::string& caption,
+                     const TRect& bounds)
+    : TControl(parent, name, L"BUTTON", BS_AUTOCHECKBOX | WS_TABSTOP, caption, bounds) {}
+
+bool TCheckBox::Checked() const {
+    return IsChecked(Handle());
+}
+
+void TCheckBox::SetChecked(bool checked) {
+    SendMessageW(Handle(), BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
+}
+
+TRadioButton::TRadioButton(TControl* parent, const std::string& name, const std::string& caption,
+                           const TRect& bounds)
+    : TControl(parent, name, L"BUTTON", BS_AUTORADIOBUTTON, caption, bounds) {}
+
+bool TRadioButton::Checked() const {
+    return IsChecked(Handle());
+}
+
+void TRadioButton::SetChecked(bool checked) {
+    SendMessageW(Handle(), BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
+    if (checked)
+        UpdateTabStops();
+}
+
+void TRadioButton::Notify(WORD code) {
+    if (code == BN_CLICKED)
+        UpdateTabStops();
+}
+
+// The other buttons of the group are cleared, and the selected one alone is a tab stop.
+void TRadioButton::UpdateTabStops() const {
+    for (HWND sibling = GetWindow(Form().Handle(), GW_CHILD); sibling;
+         sibling = GetWindow(sibling, GW_HWNDNEXT)) {
+        const auto* button = dynamic_cast<const TRadioButton*>(FromHandle(sibling));
+        if (!button)
+            continue;
+        const bool selected = button == this;
+        if (!selected)
+            SendMessageW(sibling, BM_SETCHECK, BST_UNCHECKED, 0);
+        const LONG_PTR style = GetWindowLongPtrW(sibling, GWL_STYLE);
+        SetWindowLongPtrW(sibling, GWL_STYLE, selected ? style | WS_TABSTOP : style & ~WS_TABSTOP);
+    }
+}
+
+TLabel::TLabel(TControl* parent, const std::string& name, const std::string& caption,
+               const TPoint& position)
+    : TControl(parent, name, L"STATIC", SS_LEFT | SS_NOPREFIX, caption,
+               {position.X, position.Y, 0, 0}) {
+    FontChanged();
+}
+
+void TLabel::FontChanged() {
+    const std::wstring text = Widen(WindowText(Handle()));
+    HDC screen = GetDC(Handle());
+    const HGDIOBJ previous = SelectObject(screen, ShownFont());
+    SIZE size{};
+    GetTextExtentPoint32W(screen, text.c_str(), static_cast<int>(text.size()), &size);
+    TEXTMETRICW metrics{};
+    GetTextMetricsW(screen, &metrics);
+    SelectObject(screen, previous);
+    ReleaseDC(Handle(), screen);
+    Resize(size.cx, metrics.tmHeight);
+}
+
+TImage::TImage(TControl* parent, const std::string& name, const TRect& bounds)
+    : TControl(parent, name, L"STATIC", SS_BITMAP, {}, bounds) {}
+
+TImage::~TImage() {
+    if (FBitmap)
+        DeleteObject(FBitmap);
+}
+
+void TImage::LoadFromResource(const std::string& name) {
+    HRSRC resource = FindResourceW(nullptr, Widen(name).c_str(), MAKEINTRESOURCEW(10)); // RT_RCDATA
+    HGLOBAL loaded = resource ? LoadResource(nullptr, resource) : nullptr;
+    if (!loaded)
+        throw Exception("The program holds no picture " + name);
+    const std::span data(static_cast<const unsigned char*>(LockResource(loaded)),
+                         SizeofResource(nullptr, resource));
+
+    HBITMAP bitmap = nullptr;
+    try {
+        DecodeJpegRows(data, TPixelOrder::Bgr, [&bitmap](int width, int height) {
+            BITMAPINFO info{};
+            info.bmiHeader.biSize = sizeof(info.bmiHeader);
+            info.bmiHeader.biWidth = width;
+            info.bmiHeader.biHeight = -height; // top row first
+            info.bmiHeader.biPlanes = 1;
+            info.bmiHeader.biBitCount = 24;
+            info.bmiHeader.biCompression = BI_RGB;
+            void* bits = nullptr;
+            bitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+            if (!bitmap)
+                throw Exception("Not enough memory for a JPEG picture of " + std::to_string(width) +
+                                " × " + std::to_string(height) + " pixels");
+            // Rows of a DIB start on four-byte boundaries.
+            return TPixelRows{static_cast<unsigned char*>(bits), (width * 3 + 3) / 4 * 4};
+        });
+    } catch (...) {
+        if (bitmap)
+            DeleteObject(bitmap);
+        throw;
+    }
+    SendMessageW(Handle(), STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(bitmap));
+    if (FBitmap)
+        DeleteObject(FBitmap);
+    FBitmap = bitmap;
+    // The control took the picture's size; it keeps its designed one.
+    Resize(Bounds().Width, Bounds().Height);
+}
+
+TMainMenu::TMainMenu(TForm* form, const std::string& name)
+    : TObject(form, name)
+    , FForm(form)
+    , FHandle(CreateMenu()) {
+    form->SetMenu(this);
+}
+
+TMenuItem::TMenuItem(TMainMenu* menuBar, const std::string& name, const std::string& caption)
+    : TObject(menuBar, name)
+    , FMenu(CreatePopupMenu()) {
+    AppendMenuW(menuBar->Handle(), MF_POPUP | MF_STRING, reinterpret_cast<UINT_PTR>(FMenu),
+                Widen(caption).c_str());
+    menuBar->Form().MenuChanged();
+}
+
+TMenuItem::TMenuItem(TMenuItem* menu, const std::string& name, const std::string& caption)
+    : TObject(menu, name)
+    , FCommand(NextIdentifier()) {
+    AppendMenuW(menu->FMenu, MF_STRING, FCommand, Widen(caption).c_str());
+    MenuCommands()[FCommand] = this;
+}
+
+TMenuItem::~TMenuItem() {
+    if (FCommand)
+        MenuCommands().erase(FCommand);
+}
+
+void TMenuItem::Click() {
+    CallHandler(OnClick, this);
+}
+
+TMenuItem* TMenuItem::FromCommand(UINT command) {
+    const auto found = MenuCommands().find(command);
+    return found == MenuCommands().end() ? nullptr : found->second;
+}

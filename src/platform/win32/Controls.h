@@ -1,0 +1,205 @@
+#pragma once
+
+#include "platform/win32/Graphics.h"
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+class TControl;
+class TForm;
+
+// The base of the layer's objects: it owns the objects made on it, as a form owns its controls
+// and a menu bar its items, and destroys them with itself.
+class TObject {
+public:
+    virtual ~TObject() = default;
+    TObject(const TObject&) = delete;
+    TObject& operator=(const TObject&) = delete;
+
+    // The object's name in its layout.
+    const std::string& Name() const { return FName; }
+
+protected:
+    // An object with an owner is the owner's to destroy.
+    TObject(TObject* owner, const std::string& name);
+
+private:
+    std::string FName;
+    std::vector<std::unique_ptr<TObject>> FOwned;
+};
+
+// A click handler; Sender is the control or menu item that raised the click.
+using TNotifyEvent = std::function<void(TObject* Sender)>;
+
+// A system control window at its designed bounds on a form. A control made on another control (a
+// button on a group box) is placed relative to that control but is a child window of the form
+// all the same, so that the form gets every control's notifications and colour requests.
+class TControl : public TObject {
+public:
+    HWND Handle() const { return FHandle; }
+    // The control's bounds in the form's unscrolled client area.
+    const TRect& Bounds() const { return FBounds; }
+    TForm& Form() const { return *FForm; }
+
+    // The text colour, or none for the system's.
+    std::optional<TColor> TextColor() const;
+    // The ground behind the text, or none for the system's.
+    virtual std::optional<TColor> GroundColor() const;
+    // A notification the control sent its form (WM_COMMAND).
+    virtual void Notify(WORD /*code*/) {}
+
+    static TControl* FromHandle(HWND handle);
+
+protected:
+    // The form itself, whose window the form creates.
+    TControl(TForm* form, const std::string& name);
+    TControl(TControl* parent, const std::string& name, const wchar_t* windowClass, DWORD style,
+             const std::string& caption, const TRect& bounds, DWORD extendedStyle = 0);
+
+    friend void SetFont(TControl& control, const TFont& font);
+
+    virtual void FontChanged() {}
+    HFONT ShownFont() const;
+    void Attach(HWND handle);
+    void Resize(int width, int height);
+
+private:
+    TForm* FForm;
+    TRect FBounds{};
+    std::optional<TFont> FFont;
+    HWND FHandle = nullptr;
+};
+
+using TWinControl = TControl;
+
+void SetFont(TControl& control, const TFont& font);
+
+class TGroupBox : public TControl {
+public:
+    TGroupBox(TControl* parent, const std::string& name, const std::string& caption,
+              const TRect& bounds);
+};
+
+// A push button; a click by mouse, Space or Enter calls OnClick.
+class TButton : public TControl {
+public:
+    TButton(TControl* parent, const std::string& name, const std::string& caption,
+            const TRect& bounds);
+
+    std::string Caption() const;
+    std::optional<TColor> GroundColor() const override { return std::nullopt; }
+    void Notify(WORD code) override;
+
+    TNotifyEvent OnClick;
+};
+
+// A single-line box without a length limit. Focus gained by Tab selects the whole text.
+class TEdit : public TControl {
+public:
+    TEdit(TControl* parent, const std::string& name, const TRect& bounds);
+
+    std::string Text() const;
+    void SetText(const std::string& text);
+    void SetColor(TColor ground) { FGround = ground; }
+    std::optional<TColor> GroundColor() const override;
+    // Screen readers on Windows name a box by the text before it; the name is kept for the
+    // tools that ask the control.
+    void SetAccessibleName(const std::string& name) { FAccessibleName = name; }
+    const std::string& AccessibleName() const { return FAccessibleName; }
+
+private:
+    std::optional<TColor> FGround;
+    std::string FAccessibleName;
+};
+
+class TCheckBox : public TControl {
+public:
+    TCheckBox(TControl* parent, const std::string& name, const std::string& caption,
+              const TRect& bounds);
+
+    bool Checked() const;
+    void SetChecked(bool checked);
+};
+
+// Radio buttons with one parent form one group; of a group only the selected button is a tab
+// stop, and the arrow keys move the selection.
+class TRadioButton : public TControl {
+public:
+    TRadioButton(TControl* parent, const std::string& name, const std::string& caption,
+                 const TRect& bounds);
+
+    bool Checked() const;
+    void SetChecked(bool checked);
+    void Notify(WORD code) override;
+
+private:
+    void UpdateTabStops() const;
+};
+
+// A text sized to itself, left-aligned on its parent's ground.
+class TLabel : public TControl {
+public:
+    TLabel(TControl* parent, const std::string& name, const std::string& caption,
+           const TPoint& position);
+
+protected:
+    // A label stays sized to its text when it gets another font.
+    void FontChanged() override;
+};
+
+// A text that a layout places as a window of its own; here it is the same as a label.
+class TStaticText : public TLabel {
+public:
+    using TLabel::TLabel;
+};
+
+// A picture shown at its natural size from the top left corner: neither stretched nor centred.
+class TImage : public TControl {
+public:
+    TImage(TControl* parent, const std::string& name, const TRect& bounds);
+    ~TImage() override;
+
+    // Decodes a JPEG picture built into the program (an RCDATA resource of that name); raises
+    // Exception when it cannot.
+    void LoadFromResource(const std::string& name);
+
+private:
+    HBITMAP FBitmap = nullptr;
+};
+
+class TMenuItem;
+
+// The menu bar of a form.
+class TMainMenu : public TObject {
+public:
+    TMainMenu(TForm* form, const std::string& name);
+
+    HMENU Handle() const { return FHandle; }
+    TForm& Form() const { return *FForm; }
+
+private:
+    TForm* FForm;
+    HMENU FHandle;
+};
+
+// A menu on the menu bar, or a command in such a menu whose click calls OnClick.
+class TMenuItem : public TObject {
+public:
+    TMenuItem(TMainMenu* menuBar, const std::string& name, const std::string& caption);
+    TMenuItem(TMenuItem* menu, const std::string& name, const std::string& caption);
+    ~TMenuItem() override;
+
+    void Click();
+    // The command identifier a command item sends in WM_COMMAND.
+    UINT Command() const { return FCommand; }
+    static TMenuItem* FromCommand(UINT command);
+
+    TNotifyEvent OnClick;
+
+private:
+    HMENU FMenu = nullptr; // of a menu on the menu bar
+    UINT FCommand = 0;     // of a command
+};

@@ -1,0 +1,263 @@
+#include "platform/Forms.h"
+
+#include "platform/Application.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr wchar_t FormClass[] = L"SumarelForm";
+constexpr int LineStep = 16;
+
+ATOM RegisterFormClass(WNDPROC procedure) {
+    WNDCLASSEXW form{};
+    form.cbSize = sizeof(form);
+    form.style = CS_DBLCLKS;
+    form.lpfnWndProc = procedure;
+    form.hInstance = GetModuleHandleW(nullptr);
+    form.hIcon = LoadIconW(form.hInstance, L"MAINICON");
+    form.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512)); // IDC_ARROW
+    form.lpszClassName = FormClass;
+    return RegisterClassExW(&form);
+}
+
+// The far corner of what the form's controls cover, unscrolled.
+SIZE ContentSize(HWND form) {
+    SIZE size{};
+    for (HWND child = GetWindow(form, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
+        if (const TControl* control = TControl::FromHandle(child)) {
+            const TRect& bounds = control->Bounds();
+            size.cx = std::max<LONG>(size.cx, bounds.Left + bounds.Width);
+            size.cy = std::max<LONG>(size.cy, bounds.Top + bounds.Height);
+        }
+    return size;
+}
+
+} // namespace
+
+TForm::TForm(const TFormDesign& design)
+    : TControl(this, design.Name)
+    , FFont(design.Font)
+    , FColor(design.Color) {
+    static const ATOM formClass = RegisterFormClass(&TForm::WindowProcedure);
+    // The designed bounds are the outer ones, frame, title bar and menu bar included.
+    const TRect& bounds = design.Bounds;
+    CreateWindowExW(0, MAKEINTATOM(formClass), Widen(design.Caption).c_str(),
+                    WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX,
+                    bounds.Left, bounds.Top, bounds.Width, bounds.Height, Application->Handle(),
+                    nullptr, GetModuleHandleW(nullptr), this);
+}
+
+TForm::~TForm() {
+    // The window outlives no part of the object: it goes first, its controls' windows with it.
+    SetWindowLongPtrW(Handle(), GWLP_USERDATA, 0);
+    DestroyWindow(Handle());
+}
+
+TForm* TForm::FromWindow(HWND window) {
+    wchar_t name[std::size(FormClass) + 1]{};
+    if (!window || GetClassNameW(window, name, static_cast<int>(std::size(name))) == 0 ||
+        std::wstring_view(name) != FormClass)
+        return nullptr;
+    return static_cast<TForm*>(FromHandle(window));
+}
+
+void TForm::Show() {
+    if (IsIconic(Handle()))
+        ShowWindow(Handle(), SW_RESTORE);
+    ShowWindow(Handle(), SW_SHOW);
+    SetForegroundWindow(Handle());
+    SetActiveWindow(Handle());
+}
+
+TModalResult TForm::ShowModal() {
+    {
+        const TModalScope scope(Handle());
+        FModal = true;
+        FModalDone = false;
+        Show();
+        while (!FModalDone && Application->HandleMessage()) {
+        }
+        FModal = false;
+        // The others are enabled again before this one hides, so that one of them takes over.
+    }
+    ShowWindow(Handle(), SW_HIDE);
+    return mrCancel;
+}
+
+void TForm::Close() {
+    SendMessageW(Handle(), WM_CLOSE, 0, 0);
+}
+
+void TForm::SetMenu(TMainMenu* menu) {
+    ::SetMenu(Handle(), menu->Handle());
+}
+
+void TForm::MenuChanged() {
+    // The menu bar's height is known once its items are in.
+    if (GetMenu(Handle()))
+        DrawMenuBar(Handle());
+}
+
+void TForm::SetTabOrder(std::span<TControl* const> tabStops) {
+    bool inRadioGroup = false;
+    HWND previous = HWND_TOP;
+    for (TControl* control : tabStops) {
+        SetWindowPos(control->Handle(), previous, 0, 0, 0, 0,
+                     SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        previous = control->Handle();
+        // A run of radio buttons is one group for the dialog manager, every other stop its own.
+        const bool radio = dynamic_cast<TRadioButton*>(control) != nullptr;
+        const LONG_PTR style = GetWindowLongPtrW(control->Handle(), GWL_STYLE);
+        const bool startsGroup = !(radio && inRadioGroup);
+        SetWindowLongPtrW(control->Handle(), GWL_STYLE,
+                          startsGroup ? style | WS_GROUP : style & ~WS_GROUP);
+        inRadioGroup = radio;
+    }
+}
+
+LRESULT CALLBACK TForm::WindowProcedure(HWND window, UINT message, WPARAM wParam,
+                                        LPARAM lParam) noexcept {
+    if (message == WM_NCCREATE) {
+        auto* form = static_cast<TForm*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
+        form->Attach(window);
+    }
+    auto* form = static_cast<TForm*>(FromHandle(window));
+    return form ? form->HandleMessage(message, wParam, lParam)
+                : DefWindowProcW(window, message, wParam, lParam);
+}
+
+LRESULT TForm::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_COMMAND:
+        if (lParam) {
+            if (TControl* control = FromHandle(reinterpret_cast<HWND>(lParam)))
+                control->Notify(HIWORD(wParam));
+        } else if (HIWORD(wParam) == 0) {
+            if (TMenuItem* item = TMenuItem::FromCommand(LOWORD(wParam)))
+                item->Click();
+        }
+        return 0;
+    case WM_CTLCOLOREDIT:
+    case WM_CTLCOLORSTATIC:
+    case WM_CTLCOLORBTN:
+        return ControlColor(message, reinterpret_cast<HDC>(wParam), reinterpret_cast<HWND>(lParam));
+    case WM_ERASEBKGND: {
+        RECT client;
+        GetClientRect(Handle(), &client);
+        FillRect(reinterpret_cast<HDC>(wParam), &client, SolidBrush(FColor));
+        return 1;
+    }
+    case WM_ACTIVATE:
+        if (LOWORD(wParam) == WA_INACTIVE) {
+            if (HWND focus = GetFocus(); focus && IsChild(Handle(), focus))
+                FFocus = focus;
+        } else if (!IsIconic(Handle())) {
+            // As a dialog does: back to the control that had the focus, at first the first stop.
+            if (!FFocus || !IsWindow(FFocus))
+                FFocus = GetNextDlgTabItem(Handle(), nullptr, FALSE);
+            SetFocus(FFocus ? FFocus : Handle());
+            // A box that gets the focus so selects its text, as Tab does.
+            if (FFocus && (SendMessageW(FFocus, WM_GETDLGCODE, 0, 0) & DLGC_HASSETSEL))
+                SendMessageW(FFocus, EM_SETSEL, 0, -1);
+        }
+        return 0;
+    case WM_SYSCOMMAND:
+        // The program has one taskbar entry, the application's window: minimising any form
+        // minimises that window, which hides its forms with it.
+        if ((wParam & 0xFFF0) == SC_MINIMIZE) {
+            ShowWindow(Application->Handle(), SW_MINIMIZE);
+            return 0;
+        }
+        break;
+    case WM_CLOSE:
+        if (FModal)
+            FModalDone = true;
+        else if (Application->MainForm() == this)
+            Application->Terminate();
+        else
+            ShowWindow(Handle(), SW_HIDE);
+        return 0;
+    case WM_SIZE:
+        UpdateScrollBars();
+        return 0;
+    case WM_HSCROLL:
+    case WM_VSCROLL:
+        Scroll(message == WM_HSCROLL ? SB_HORZ : SB_VERT, LOWORD(wParam));
+        return 0;
+    }
+    return DefWindowProcW(Handle(), message, wParam, lParam);
+}
+
+// The designed text and ground colours; push buttons, which name neither, keep the system's.
+LRESULT TForm::ControlColor(UINT message, HDC context, HWND window) {
+    const TControl* control = FromHandle(window);
+    const std::optional<TColor> ground = control ? control->GroundColor() : std::nullopt;
+    if (!ground)
+        return DefWindowProcW(Handle(), message, reinterpret_cast<WPARAM>(context),
+                              reinterpret_cast<LPARAM>(window));
+    if (const std::optional<TColor> text = control->TextColor())
+        SetTextColor(context, ToColorRef(*text));
+    SetBkColor(context, ToColorRef(*ground));
+    return reinterpret_cast<LRESULT>(SolidBrush(*ground));
+}
+
+// Scroll bars appear when the client area is smaller than what the controls cover.
+void TForm::UpdateScrollBars() {
+    const SIZE content = ContentSize(Handle());
+    RECT client;
+    GetClientRect(Handle(), &client);
+    SCROLLINFO bar{sizeof(bar), SIF_RANGE | SIF_PAGE, 0, 0, 0, 0, 0};
+    bar.nMax = content.cx - 1;
+    bar.nPage = client.right;
+    SetScrollInfo(Handle(), SB_HORZ, &bar, TRUE);
+    bar.nMax = content.cy - 1;
+    bar.nPage = client.bottom;
+    SetScrollInfo(Handle(), SB_VERT, &bar, TRUE);
+    ScrollTo(GetScrollPos(Handle(), SB_HORZ), GetScrollPos(Handle(), SB_VERT));
+}
+
+void TForm::ScrollTo(int x, int y) {
+    if (x == FScrolled.X && y == FScrolled.Y)
+        return;
+    ScrollWindowEx(Handle(), FScrolled.X - x, FScrolled.Y - y, nullptr, nullptr, nullptr, nullptr,
+                   SW_SCROLLCHILDREN | SW_INVALIDATE | SW_ERASE);
+    FScrolled = {x, y};
+}
+
+void TForm::Scroll(int bar, WORD request) {
+    SCROLLINFO info{sizeof(info), SIF_ALL, 0, 0, 0, 0, 0};
+    GetScrollInfo(Handle(), bar, &info);
+    const int page = static_cast<int>(info.nPage);
+    int position = info.nPos;
+    switch (request) {
+    case SB_LINEUP:
+        position -= LineStep;
+        break;
+    case SB_LINEDOWN:
+        position += LineStep;
+        break;
+    case SB_PAGEUP:
+        position -= page;
+        break;
+    case SB_PAGEDOWN:
+        position += page;
+        break;
+    case SB_THUMBTRACK:
+    case SB_THUMBPOSITION:
+        position = info.nTrackPos;
+        break;
+    case SB_TOP:
+        position = 0;
+        break;
+    case SB_BOTTOM:
+        position = info.nMax;
+        break;
+    }
+    position = std::clamp(position, 0, std::max(0, info.nMax - page + 1));
+    SetScrollPos(Handle(), bar, position, TRUE);
+    if (bar == SB_HORZ)
+        ScrollTo(position, FScrolled.Y);
+    else
+        ScrollTo(FScrolled.X, position);
+}

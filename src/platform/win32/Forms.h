@@ -1,0 +1,52 @@
+#pragma once
+
+#include "platform/win32/Controls.h"
+
+#include <span>
+
+// A top-level window of the program, owned by the application's window so that it has no
+// taskbar entry of its own. Its controls are child windows; Tab and Shift+Tab move through them
+// in the order SetTabOrder gives, by the dialog manager that the message loop passes keys to.
+class TForm : public TControl {
+public:
+    explicit TForm(const TFormDesign& design);
+    ~TForm() override;
+
+    // The parent of the form's controls: the form itself, whose client area lies below the menu
+    // bar.
+    TControl* Client() { return this; }
+
+    // Makes the form visible and activates it.
+    void Show();
+    // Shows the form with every other window of the program disabled until it is closed.
+    TModalResult ShowModal();
+    // As the close box does.
+    void Close();
+
+    void SetMenu(TMainMenu* menu);
+    void MenuChanged();
+    // Chains the tab stops in the given order; Tab from the last goes back to the first.
+    static void SetTabOrder(std::span<TControl* const> tabStops);
+
+    const TFont& DesignFont() const { return FFont; }
+    TColor Color() const { return FColor; }
+
+    // The form a window is, or nullptr when it is not one of the program's forms.
+    static TForm* FromWindow(HWND window);
+
+private:
+    static LRESULT CALLBACK WindowProcedure(HWND window, UINT message, WPARAM wParam,
+                                            LPARAM lParam) noexcept;
+    LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT ControlColor(UINT message, HDC context, HWND control);
+    void UpdateScrollBars();
+    void ScrollTo(int x, int y);
+    void Scroll(int bar, WORD request);
+
+    TFont FFont;
+    TColor FColor;
+    HWND FFocus = nullptr; // the control that had the focus when the form was last active
+    TPoint FScrolled{0, 0};
+    bool FModal = false;
+    bool FModalDone = false;
+};
