@@ -82,6 +82,7 @@ protected:
 
 private:
     class TShownPart;
+    class TAccessible;
     // The text and cursor before the box's own last edit, or after it once that is undone.
     struct TUndoStep {
         QString Text;
