@@ -31,11 +31,13 @@ const QString Opening = "12 345 6789 ";
 const QString LongText = Opening + QString(5000, u'8');
 const QString ShortText = Opening + QString(100, u'8');
 
-// The rows of the accessibility tests: a text and a word inside it, far into a long text.
+// The rows of the accessibility tests: a text and a word near its end, out of sight until the box
+// scrolls.
 void AddAccessibleRows() {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("word");
-    QTest::newRow("a short text") << ShortText << "345";
+    QTest::newRow("a short text") << ShortText + " 4321 0"
+                                  << "4321";
     QTest::newRow("a long text") << LongText + " 4321 0"
                                  << "4321";
     QTest::newRow("a long run of combining accents")
@@ -413,6 +415,24 @@ private slots:
         box->home(false);
         box->repaint();
         QVERIFY(reading->characterRect(static_cast<int>(text.size()) - 1).isEmpty());
+    }
+
+    // A long text, which the box draws, and a short one, which Qt draws, place their characters
+    // alike.
+    void ScreenReaderFindsCharactersOfLongAndShortTextAlike() {
+        QList<QList<QRect>> places;
+        for (const QString& text : {ShortText, LongText}) {
+            TEdit* box = NewBox(text, 10);
+            box->setCursorPosition(2);
+            box->repaint();
+            QAccessibleTextInterface* reading =
+                QAccessible::queryAccessibleInterface(box)->textInterface();
+            QList<QRect>& boxPlaces = places.emplace_back();
+            for (int offset : {0, 2, 4})
+                boxPlaces << reading->characterRect(offset).translated(-box->mapToGlobal(QPoint()));
+        }
+        QVERIFY(!places[0].contains(QRect()));
+        QCOMPARE(places[1], places[0]);
     }
 
     // Edits by a screen reader go the box's way: each is one undo step, however long the text.

@@ -415,6 +415,10 @@ QString TEdit::TAccessible::Read(TReading reading, int offset, QAccessible::Text
                                  int* startOffset, int* endOffset) const {
     const QString all = Box().text();
     offset = offset == -2 ? cursorPosition() : offset == -1 ? static_cast<int>(all.size()) : offset;
+    if (offset < 0 || offset > all.size()) {
+        *startOffset = *endOffset = -1;
+        return {};
+    }
     if (type != QAccessible::CharBoundary && type != QAccessible::WordBoundary &&
         type != QAccessible::SentenceBoundary) {
         *startOffset = 0;
@@ -452,7 +456,7 @@ QRect TEdit::TAccessible::characterRect(int offset) const {
         right = shown.Origin.x() +
                 shownLine.cursorToX(static_cast<int>(std::min(next, shown.End) - shown.Start));
     } else {
-        QTextLayout layout(all, box.font());
+        QTextLayout layout(box.displayText(), box.font());
         layout.beginLayout();
         const QTextLine textLine = layout.createLine();
         layout.endLayout();
