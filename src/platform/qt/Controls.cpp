@@ -2,6 +2,7 @@
 
 #include "platform/Application.h"
 #include "platform/Forms.h"
+#include "platform/qt/AccessibleText.h"
 #include "platform/qt/Picture.h"
 
 #include <QAccessibleWidget>
@@ -109,7 +110,7 @@ private:
 // A stretch of a text around an offset, read by Qt's own rules for characters, words and
 // sentences. Qt would scan the whole text for each reading, and screen readers read at every move
 // of the cursor; a stretch of LongText characters either side takes in the whole of a short text.
-class TTextStretch : public QAccessibleTextInterface {
+class TTextStretch : public TPlainAccessibleText {
 public:
     TTextStretch(const QString& text, qsizetype offset)
         : Start(std::clamp<qsizetype>(offset - LongText, 0, text.size()))
@@ -121,22 +122,7 @@ public:
         return FText.mid(startOffset, std::max(endOffset - startOffset, 0));
     }
     int characterCount() const override { return static_cast<int>(FText.size()); }
-    // Reading uses none of the rest.
-    void selection(int /*selectionIndex*/, int* startOffset, int* endOffset) const override {
-        *startOffset = *endOffset = 0;
-    }
-    int selectionCount() const override { return 0; }
-    void addSelection(int /*startOffset*/, int /*endOffset*/) override {}
-    void removeSelection(int /*selectionIndex*/) override {}
-    void setSelection(int /*selectionIndex*/, int /*startOffset*/, int /*endOffset*/) override {}
-    int cursorPosition() const override { return 0; }
-    void setCursorPosition(int /*position*/) override {}
-    QRect characterRect(int /*offset*/) const override { return {}; }
-    int offsetAtPoint(const QPoint& /*point*/) const override { return -1; }
     void scrollToSubstring(int /*startIndex*/, int /*endIndex*/) override {}
-    QString attributes(int /*offset*/, int* /*startOffset*/, int* /*endOffset*/) const override {
-        return {};
-    }
 
 private:
     QString FText;
