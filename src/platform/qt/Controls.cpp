@@ -146,7 +146,7 @@ TButton::TButton(TWinControl* parent, const std::string& name, const std::string
 }
 
 std::string TButton::Caption() const {
-    return text().toStdString();
+    return ToStdString(text());
 }
 
 TEdit::TEdit(TWinControl* parent, const std::string& name, const TRect& bounds)
@@ -166,7 +166,7 @@ TEdit::TEdit(TWinControl* parent, const std::string& name, const TRect& bounds)
 }
 
 std::string TEdit::Text() const {
-    return text().toStdString();
+    return ToStdString(text());
 }
 
 void TEdit::SetText(const std::string& text) {
