@@ -546,8 +546,10 @@ void TEdit::Replace(qsizetype from, qsizetype to, const QString& with) {
     const QString old = text();
     FUndo = TUndoStep{old, cursorPosition()};
     FUndone = false;
+    const qsizetype size = old.size() - (to - from) + with.size();
     QString edited;
-    edited.reserve(old.size() - (to - from) + with.size());
+    edited.reserve(size);
+    PreferHugePages(edited.data(), static_cast<std::size_t>(size) * sizeof(QChar));
     edited.append(QStringView(old).first(from)).append(with).append(QStringView(old).sliced(to));
     SetEditedText(edited, from + with.size());
 }
