@@ -4,9 +4,11 @@
 #include "platform/Application.h"
 #include "platform/qt/Desktop.h"
 #include "platform/qt/ErrorBox.h"
+#include "platform/qt/Graphics.h"
 
 #include <QAbstractScrollArea>
 #include <QAccessible>
+#include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QScreen>
 #include <QScrollBar>
@@ -146,6 +148,37 @@ private slots:
         QFETCH(QByteArray, message);
         QFETCH(QByteArray, shown);
         QCOMPARE(AppendFullStop(message.toStdString()).toUtf8(), shown);
+    }
+
+    // The boxes' texts reach the sheet as Qt would encode them, lone surrogates included.
+    void TextsEncodeAsQtEncodesThem_data() {
+        QTest::addColumn<QString>("text");
+        const auto units = [](std::initializer_list<char16_t> list) {
+            return QString(reinterpret_cast<const QChar*>(std::data(list)),
+                           static_cast<qsizetype>(list.size()));
+        };
+        QTest::newRow("one to three bytes") << QString("1a\u00E9\u0800\u20AC\uFFFF");
+        QTest::newRow("a pair is four bytes") << QString("\U0001F600\U0010FFFF");
+        QTest::newRow("a NUL is kept") << units({u'a', 0, u'b'});
+        QTest::newRow("a lone high surrogate at the end") << units({u'a', 0xD800});
+        QTest::newRow("a high surrogate before a letter") << units({0xD800, u'b'});
+        QTest::newRow("a lone low surrogate") << units({u'a', 0xDC00, u'b'});
+        QTest::newRow("a low surrogate before a high one") << units({0xDC00, 0xD800});
+        QTest::newRow("two high surrogates before a low one") << units({0xD800, 0xD800, 0xDC00});
+        QTest::newRow("an empty text") << QString();
+        QRandomGenerator random(10);
+        QString mixed;
+        for (int i = 0; i < 20000; ++i) {
+            const char16_t ranges[][2] = {
+                {0x20, 0x7F}, {0x80, 0x7FF}, {0x800, 0xFFFF}, {0xD800, 0xDBFF}, {0xDC00, 0xDFFF}};
+            const auto* range = ranges[random.bounded(5)];
+            mixed += QChar(static_cast<char16_t>(random.bounded(range[0], range[1] + 1)));
+        }
+        QTest::newRow("random units of every kind") << mixed;
+    }
+    void TextsEncodeAsQtEncodesThem() {
+        QFETCH(QString, text);
+        QCOMPARE(ToStdString(text), text.toStdString());
     }
 
     void HandlerExceptions_data() {

@@ -152,6 +152,7 @@ QString AppendFullStop(std::string_view message) {
     const bool stop = TakesFullStop(message);
     QStringDecoder utf8(QStringDecoder::Utf8);
     QString text(utf8.requiredSpace(static_cast<qsizetype>(message.size())) + 1, Qt::Uninitialized);
+    PreferHugePages(text.data(), message.size() * sizeof(QChar));
     QChar* end = utf8.appendToBuffer(text.data(), QByteArrayView(message));
     if (stop)
         *end++ = u'.';

@@ -169,7 +169,7 @@ TButton::TButton(TWinControl* parent, const std::string& name, const std::string
 }
 
 std::string TButton::Caption() const {
-    return text().toStdString();
+    return ToStdString(text());
 }
 
 // What a screen reader reads of a box and does in it: the whole text, however long, where Qt's
@@ -297,7 +297,7 @@ TEdit::TEdit(TWinControl* parent, const std::string& name, const TRect& bounds)
 }
 
 std::string TEdit::Text() const {
-    return text().toStdString();
+    return ToStdString(text());
 }
 
 void TEdit::SetText(const std::string& text) {
@@ -757,8 +757,10 @@ void TEdit::Replace(qsizetype from, qsizetype to, const QString& with) {
     const QString old = text();
     FUndo = TUndoStep{old, cursorPosition()};
     FUndone = false;
+    const qsizetype size = old.size() - (to - from) + with.size();
     QString edited;
-    edited.reserve(old.size() - (to - from) + with.size());
+    edited.reserve(size);
+    PreferHugePages(edited.data(), static_cast<std::size_t>(size) * sizeof(QChar));
     edited.append(QStringView(old).first(from)).append(with).append(QStringView(old).sliced(to));
     SetEditedText(edited, from + with.size());
 }

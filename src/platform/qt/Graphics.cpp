@@ -4,6 +4,9 @@
 #include <QPalette>
 #include <QWidget>
 #include <algorithm>
+#include <cstdint>
+#include <sys/mman.h>
+#include <unistd.h>
 
 namespace {
 
@@ -27,6 +30,72 @@ QString FaceName() {
 }
 
 } // namespace
+
+void PreferHugePages(void* buffer, std::size_t size) {
+#ifdef MADV_HUGEPAGE
+    constexpr std::uintptr_t HugePage = std::uintptr_t{2} << 20;
+    if (size < 2 * HugePage)
+        return;
+    const auto start = reinterpret_cast<std::uintptr_t>(buffer);
+    const std::uintptr_t page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
+    const std::uintptr_t from = (start + page - 1) & ~(page - 1);
+    const std::uintptr_t to = (start + size) & ~(page - 1);
+    // Only advice: where it is refused, the buffer is filled as before.
+    madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
+#else
+    Q_UNUSED(buffer);
+    Q_UNUSED(size);
+#endif
+}
+
+std::string ToStdString(QStringView text) {
+    const char16_t* const begin = text.utf16();
+    const char16_t* const end = begin + text.size();
+    const auto pairAt = [end](const char16_t* c) {
+        return QChar::isHighSurrogate(*c) && c + 1 < end && QChar::isLowSurrogate(c[1]);
+    };
+    std::size_t size = 0;
+    for (const char16_t* c = begin; c < end; ++c) {
+        if (*c < 0x80) {
+            size += 1;
+        } else if (*c < 0x800) {
+            size += 2;
+        } else if (pairAt(c)) {
+            size += 4;
+            ++c;
+        } else {
+            size += QChar::isSurrogate(*c) ? 1 : 3;
+        }
+    }
+    std::string encoded;
+    encoded.reserve(size);
+    PreferHugePages(encoded.data(), size);
+    encoded.resize(size);
+    auto* out = reinterpret_cast<unsigned char*>(encoded.data());
+    for (const char16_t* c = begin; c < end; ++c) {
+        const char32_t u = *c;
+        if (u < 0x80) {
+            *out++ = static_cast<unsigned char>(u);
+        } else if (u < 0x800) {
+            *out++ = static_cast<unsigned char>(0xC0 | u >> 6);
+            *out++ = static_cast<unsigned char>(0x80 | (u & 0x3F));
+        } else if (pairAt(c)) {
+            const char32_t pair = QChar::surrogateToUcs4(c[0], c[1]);
+            ++c;
+            *out++ = static_cast<unsigned char>(0xF0 | pair >> 18);
+            *out++ = static_cast<unsigned char>(0x80 | (pair >> 12 & 0x3F));
+            *out++ = static_cast<unsigned char>(0x80 | (pair >> 6 & 0x3F));
+            *out++ = static_cast<unsigned char>(0x80 | (pair & 0x3F));
+        } else if (QChar::isSurrogate(u)) {
+            *out++ = '?';
+        } else {
+            *out++ = static_cast<unsigned char>(0xE0 | u >> 12);
+            *out++ = static_cast<unsigned char>(0x80 | (u >> 6 & 0x3F));
+            *out++ = static_cast<unsigned char>(0x80 | (u & 0x3F));
+        }
+    }
+    return encoded;
+}
 
 // Stand-ins for the Windows system colours of the same names, as a classic desktop shows them.
 const TColor clWindowFrame{100, 100, 100};
