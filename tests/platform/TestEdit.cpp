@@ -1,5 +1,6 @@
 #include "platform/Application.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
@@ -8,6 +9,11 @@
 #include <QTest>
 #include <QTimer>
 #include <optional>
+#ifdef SUMAREL_SCREEN_READER
+#include <QtGui/private/qguiapplication_p.h>
+#include <QtGui/qpa/qplatformaccessibility.h>
+#include <QtGui/qpa/qplatformintegration.h>
+#endif
 
 namespace {
 
@@ -24,6 +30,37 @@ TPlainForm* Form = nullptr;
 const QString Opening = "12 345 6789 ";
 const QString LongText = Opening + QString(5000, u'8');
 const QString ShortText = Opening + QString(100, u'8');
+
+// The rows of the accessibility tests: a text and a word near its end, out of sight until the box
+// scrolls.
+void AddAccessibleRows() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("word");
+    QTest::newRow("a short text") << ShortText + " 4321 0"
+                                  << "4321";
+    QTest::newRow("a long text") << LongText + " 4321 0"
+                                 << "4321";
+    QTest::newRow("a long run of combining accents")
+        << "a" + QString(5000, QChar(0x0301)) + " 4321 0"
+        << "4321";
+}
+
+// The text changes that reach a screen reader, as (position, removed, inserted).
+QList<std::tuple<int, QString, QString>> TextChanges;
+
+void NoteTextChange(QAccessibleEvent* event) {
+    if (event->type() == QAccessible::TextUpdated) {
+        const auto* update = static_cast<QAccessibleTextUpdateEvent*>(event);
+        TextChanges.append(
+            {update->changePosition(), update->textRemoved(), update->textInserted()});
+    } else if (event->type() == QAccessible::TextInserted) {
+        const auto* insert = static_cast<QAccessibleTextInsertEvent*>(event);
+        TextChanges.append({insert->changePosition(), {}, insert->textInserted()});
+    } else if (event->type() == QAccessible::TextRemoved) {
+        const auto* remove = static_cast<QAccessibleTextRemoveEvent*>(event);
+        TextChanges.append({remove->changePosition(), remove->textRemoved(), {}});
+    }
+}
 
 enum TMouse { Click, ShiftClick, DoubleClick, Drag };
 enum TInput { Key, MouseButton, Focus };
@@ -311,6 +348,144 @@ private slots:
         QVERIFY(box->cursorPosition() <= 64);
         QTest::keyClick(box, Qt::Key_Left);
         QCOMPARE(box->cursorPosition(), 0);
+    }
+
+    // A screen reader reads and moves in a box of any length as in a short one: the text is never
+    // hidden as a password's would be.
+    void ScreenReaderReadsTheWholeText_data() { AddAccessibleRows(); }
+    void ScreenReaderReadsTheWholeText() {
+        QFETCH(QString, text);
+        QFETCH(QString, word);
+        TEdit* box = NewBox(text, 10);
+        box->SetAccessibleName("Celkem");
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(box);
+        QVERIFY(accessible);
+        QCOMPARE(accessible->role(), QAccessible::EditableText);
+        QCOMPARE(accessible->text(QAccessible::Name), "Celkem");
+        QCOMPARE(accessible->text(QAccessible::Value), text);
+        QVERIFY(!accessible->state().passwordEdit);
+        QVERIFY(accessible->state().editable);
+        QVERIFY(accessible->state().selectableText);
+        QAccessibleTextInterface* reading = accessible->textInterface();
+        QVERIFY(reading);
+        QCOMPARE(reading->characterCount(), text.size());
+        QCOMPARE(reading->text(0, static_cast<int>(text.size())), text);
+
+        const int at = static_cast<int>(text.indexOf(word));
+        int start = -1;
+        int end = -1;
+        QCOMPARE(reading->textAtOffset(at + 1, QAccessible::WordBoundary, &start, &end), word);
+        QCOMPARE(std::pair(start, end), std::pair(at, at + static_cast<int>(word.size())));
+        QCOMPARE(reading->textAtOffset(at, QAccessible::LineBoundary, &start, &end), text);
+
+        reading->setCursorPosition(at);
+        QCOMPARE(box->cursorPosition(), at);
+        QCOMPARE(reading->cursorPosition(), at);
+        reading->setSelection(0, at, at + 2);
+        QCOMPARE(box->selectedText(), word.left(2));
+        QCOMPARE(reading->selectionCount(), 1);
+        reading->selection(0, &start, &end);
+        QCOMPARE(std::pair(start, end), std::pair(at, at + 2));
+        reading->removeSelection(0);
+        QCOMPARE(reading->selectionCount(), 0);
+    }
+
+    // The place of a character on screen, and the character at a place, as the box shows them
+    // after it scrolled to the cursor.
+    void ScreenReaderFindsTheCharacterAtTheCursor_data() { AddAccessibleRows(); }
+    void ScreenReaderFindsTheCharacterAtTheCursor() {
+        QFETCH(QString, text);
+        QFETCH(QString, word);
+        TEdit* box = NewBox(text, 10);
+        box->setFocus();
+        const int at = static_cast<int>(text.indexOf(word)) + 1;
+        box->setCursorPosition(at);
+        box->repaint();
+        QAccessibleTextInterface* reading =
+            QAccessible::queryAccessibleInterface(box)->textInterface();
+        const QRect character = reading->characterRect(at);
+        QVERIFY(!character.isEmpty());
+        QVERIFY2(QRect(box->mapToGlobal(QPoint()), box->size()).contains(character),
+                 qPrintable(QString("%1,%2 %3x%4")
+                                .arg(character.x())
+                                .arg(character.y())
+                                .arg(character.width())
+                                .arg(character.height())));
+        QCOMPARE(reading->offsetAtPoint({character.left() + 1, character.center().y()}), at);
+        box->home(false);
+        box->repaint();
+        QVERIFY(reading->characterRect(static_cast<int>(text.size()) - 1).isEmpty());
+    }
+
+    // A long text, which the box draws, and a short one, which Qt draws, place their characters
+    // alike.
+    void ScreenReaderFindsCharactersOfLongAndShortTextAlike() {
+        QList<QList<QRect>> places;
+        for (const QString& text : {ShortText, LongText}) {
+            TEdit* box = NewBox(text, 10);
+            box->setCursorPosition(2);
+            box->repaint();
+            QAccessibleTextInterface* reading =
+                QAccessible::queryAccessibleInterface(box)->textInterface();
+            QList<QRect>& boxPlaces = places.emplace_back();
+            for (int offset : {0, 2, 4})
+                boxPlaces << reading->characterRect(offset).translated(-box->mapToGlobal(QPoint()));
+        }
+        QVERIFY(!places[0].contains(QRect()));
+        QCOMPARE(places[1], places[0]);
+    }
+
+    // Edits by a screen reader go the box's way: each is one undo step, however long the text.
+    void ScreenReaderEditsAreOneUndoStep_data() { AddAccessibleRows(); }
+    void ScreenReaderEditsAreOneUndoStep() {
+        QFETCH(QString, text);
+        TEdit* box = NewBox("12", 10);
+        box->setFocus();
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(box);
+        QAccessibleEditableTextInterface* editing = accessible->editableTextInterface();
+        QVERIFY(editing);
+        accessible->setText(QAccessible::Value, text);
+        QCOMPARE(box->text(), text);
+        QTest::keyClick(box, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(box->text(), "12");
+        QTest::keyClick(box, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(box->text(), text);
+
+        editing->insertText(1, "7");
+        QCOMPARE(box->text(), text.left(1) + "7" + text.mid(1));
+        QTest::keyClick(box, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(box->text(), text);
+        editing->replaceText(0, 1, "65");
+        QCOMPARE(box->text(), "65" + text.mid(1));
+        editing->deleteText(0, 2);
+        QCOMPARE(box->text(), text.mid(1));
+    }
+
+    // A paste into a long text reaches a screen reader with the text pasted.
+    void ScreenReaderHearsOfAPasteIntoALongText() {
+#ifndef SUMAREL_SCREEN_READER
+        QSKIP("Qt's private headers are not installed");
+#else
+        TEdit* box = NewBox(LongText, 10);
+        box->setFocus();
+        box->end(false);
+        QGuiApplication::clipboard()->setText("4321");
+        // Changes are reported only while a screen reader listens.
+        QPlatformAccessibility* platform =
+            QGuiApplicationPrivate::platformIntegration()->accessibility();
+        QVERIFY(platform);
+        TextChanges.clear();
+        platform->setActive(true);
+        QAccessible::installUpdateHandler(&NoteTextChange);
+        QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+        QAccessible::installUpdateHandler(nullptr);
+        platform->setActive(false);
+        QCOMPARE(box->text(), LongText + "4321");
+        QVERIFY(!TextChanges.isEmpty());
+        const auto [position, removed, inserted] = TextChanges.constLast();
+        QCOMPARE(LongText.left(position) + inserted + LongText.mid(position + removed.size()),
+                 LongText + "4321");
+#endif
     }
 
     void SelectAllSelectsTheWholeText() {

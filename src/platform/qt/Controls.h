@@ -58,7 +58,8 @@ inline constexpr std::chrono::milliseconds CaretBlinkTimeout{10000};
 // the keyboard, only around the cursor: Qt would lay out the whole line for every change and every
 // paint, seconds and hundreds of megabytes for a text of megabytes; its cursor does not blink,
 // since each blink would measure the whole line again. Pasting, and any edit of a long text, is
-// one undo step that the box keeps itself, where Qt would keep one record per character.
+// one undo step that the box keeps itself, where Qt would keep one record per character. Screen
+// readers read the whole text, however long, and edit it the same way.
 class TEdit : public QLineEdit {
 public:
     TEdit(TWinControl* parent, const std::string& name, const TRect& bounds);
@@ -82,6 +83,7 @@ protected:
 
 private:
     class TShownPart;
+    class TAccessible;
     // The text and cursor before the box's own last edit, or after it once that is undone.
     struct TUndoStep {
         QString Text;
