@@ -1,6 +1,7 @@
 #include "platform/qt/ErrorBox.h"
 
 #include "platform/Application.h"
+#include "platform/qt/AccessibleText.h"
 #include "platform/qt/Desktop.h"
 
 #include <QAbstractScrollArea>
@@ -227,7 +228,7 @@ public:
         : QAccessibleWidget(box, QAccessible::AlertMessage) {}
 };
 
-class TAccessibleMessage : public QAccessibleWidget, public QAccessibleTextInterface {
+class TAccessibleMessage : public QAccessibleWidget, public TPlainAccessibleText {
 public:
     // Longer messages are named by this many characters; a name travels whole to the reader.
     static constexpr qsizetype NameLength = 4096;
@@ -251,23 +252,6 @@ public:
     int characterCount() const override { return static_cast<int>(Message().Text().size()); }
     void scrollToSubstring(int startIndex, int /*endIndex*/) override {
         Message().ScrollTo(startIndex);
-    }
-    // Read-only and without a cursor: no selection, and no places of characters.
-    void selection(int /*selectionIndex*/, int* startOffset, int* endOffset) const override {
-        *startOffset = *endOffset = 0;
-    }
-    int selectionCount() const override { return 0; }
-    void addSelection(int /*startOffset*/, int /*endOffset*/) override {}
-    void removeSelection(int /*selectionIndex*/) override {}
-    void setSelection(int /*selectionIndex*/, int /*startOffset*/, int /*endOffset*/) override {}
-    int cursorPosition() const override { return 0; }
-    void setCursorPosition(int /*position*/) override {}
-    QRect characterRect(int /*offset*/) const override { return {}; }
-    int offsetAtPoint(const QPoint& /*point*/) const override { return -1; }
-    QString attributes(int /*offset*/, int* startOffset, int* endOffset) const override {
-        *startOffset = 0;
-        *endOffset = characterCount();
-        return {};
     }
 
 private:
