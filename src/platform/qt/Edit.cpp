@@ -1,63 +1,31 @@
-#include "platform/Controls.h"
+#include "platform/qt/Edit.h"
 
-#include "platform/Application.h"
-#include "platform/Forms.h"
-#include "platform/qt/AccessibleText.h"
-#include "platform/qt/Picture.h"
+#include "platform/qt/Controls.h"
+#include "platform/qt/EditAccessible.h"
 
-#include <QAccessibleWidget>
-#include <QAction>
 #include <QApplication>
 #include <QFocusEvent>
-#include <QImage>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPixmap>
 #include <QPointer>
-#include <QShortcut>
 #include <QStyleHints>
 #include <QStyleOptionFrame>
 #include <QTextBoundaryFinder>
-#include <QTextLayout>
 #include <QTimer>
 #include <algorithm>
 #include <limits>
 
 namespace {
 
-// Longer texts are drawn by TEdit itself: Qt's paint of a line edit costs about a millisecond per
-// few thousand characters.
-constexpr qsizetype LongText = 4096;
 // Of a long text, at most this many characters either side of the cursor are laid out: however
 // narrow they are, or without width at all, the work of a paint stays bounded.
 constexpr qsizetype ShownLimit = 512;
 // A step of the cursor over a cluster of combining characters stops after this many characters,
 // as normalisers limit such runs; a text of nothing but combining marks would be one cluster.
 constexpr qsizetype ClusterLimit = 32;
-// QLineEdit's blank between the frame's contents and the text.
-constexpr int TextMargin = 2;
-
-void Place(QWidget& control, const std::string& name, const TRect& bounds) {
-    control.setObjectName(ToQString(name));
-    control.setGeometry(ToQRect(bounds));
-}
-
-// Check boxes and radio buttons are drawn in the system's colours; only their captions take the
-// layout's text colour.
-void KeepSystemIndicator(QWidget& control) {
-    QPalette colors = control.palette();
-    colors.setColor(QPalette::Text, QApplication::palette().color(QPalette::Text));
-    control.setPalette(colors);
-}
-
-void PlaceSized(QWidget& control, const std::string& name, const TPoint& position) {
-    control.setObjectName(ToQString(name));
-    control.move(ToQPoint(position));
-    control.adjustSize();
-}
 
 // Lets the cursor of the focused box blink at the desktop's rate for a while after the last input
 // in a box, then keeps it on, as desktops do: a program left alone stays asleep.
@@ -107,178 +75,9 @@ private:
     bool FStopped = false;
 };
 
-// A stretch of a text around an offset, read by Qt's own rules for characters, words and
-// sentences. Qt would scan the whole text for each reading, and screen readers read at every move
-// of the cursor; a stretch of LongText characters either side takes in the whole of a short text.
-class TTextStretch : public TPlainAccessibleText {
-public:
-    TTextStretch(const QString& text, qsizetype offset)
-        : Start(std::clamp<qsizetype>(offset - LongText, 0, text.size()))
-        , FText(text.mid(Start, 2 * LongText)) {}
-
-    const qsizetype Start;
-
-    QString text(int startOffset, int endOffset) const override {
-        return FText.mid(startOffset, std::max(endOffset - startOffset, 0));
-    }
-    int characterCount() const override { return static_cast<int>(FText.size()); }
-    void scrollToSubstring(int /*startIndex*/, int /*endIndex*/) override {}
-
-private:
-    QString FText;
-};
-
 } // namespace
 
-TGroupBox::TGroupBox(TWinControl* parent, const std::string& name, const std::string& caption,
-                     const TRect& bounds)
-    : QGroupBox(ToQString(caption), parent) {
-    Place(*this, name, bounds);
-}
-
-// An etched frame, a dark line with a light one beside it, in shades of the ground so that it
-// shows on any ground; its top runs through the middle of the caption, which stands 8 pixels in
-// on the ground.
-void TGroupBox::paintEvent(QPaintEvent* /*event*/) {
-    constexpr int CaptionLeft = 8;
-    constexpr int CaptionPadding = 2;
-    QPainter painter(this);
-    const QFontMetrics metrics(font());
-    const QColor ground = palette().color(QPalette::Window);
-    const int frameTop = metrics.height() / 2;
-    painter.setPen(ground.darker(200));
-    painter.drawRect(rect().adjusted(0, frameTop, -2, -2));
-    painter.setPen(ground.lighter(200));
-    painter.drawRect(rect().adjusted(1, frameTop + 1, -1, -1));
-
-    const QString caption = title();
-    const QRect captionRect(CaptionLeft, 0, metrics.horizontalAdvance(caption) + 2 * CaptionPadding,
-                            metrics.height());
-    painter.fillRect(captionRect, ground);
-    painter.setPen(palette().color(QPalette::WindowText));
-    painter.drawText(captionRect, Qt::AlignCenter, caption);
-}
-
-TButton::TButton(TWinControl* parent, const std::string& name, const std::string& caption,
-                 const TRect& bounds)
-    : QPushButton(ToQString(caption), parent) {
-    Place(*this, name, bounds);
-    // Enter clicks the focused button, as Space does.
-    setAutoDefault(true);
-    connect(this, &QPushButton::clicked, this, [this] { CallHandler(OnClick, this); });
-}
-
-std::string TButton::Caption() const {
-    return ToStdString(text());
-}
-
-// What a screen reader reads of a box and does in it: the whole text, however long, where Qt's
-// interface would hide a text kept from Qt's display as it hides a password. Places on screen are
-// those the box shows; edits are the box's own, one undo step each. Qt's line edit still reports
-// changes of the text, with the text, whatever it displays.
-class TEdit::TAccessible : public QAccessibleWidget,
-                           public QAccessibleTextInterface,
-                           public QAccessibleEditableTextInterface {
-public:
-    explicit TAccessible(TEdit* box)
-        : QAccessibleWidget(box, QAccessible::EditableText) {}
-
-    static QAccessibleInterface* Create(const QString& /*className*/, QObject* object) {
-        auto* box = dynamic_cast<TEdit*>(object);
-        return box ? new TAccessible(box) : nullptr;
-    }
-
-    void* interface_cast(QAccessible::InterfaceType type) override {
-        if (type == QAccessible::TextInterface)
-            return static_cast<QAccessibleTextInterface*>(this);
-        if (type == QAccessible::EditableTextInterface)
-            return static_cast<QAccessibleEditableTextInterface*>(this);
-        return QAccessibleWidget::interface_cast(type);
-    }
-    QString text(QAccessible::Text kind) const override {
-        return kind == QAccessible::Value ? Box().text() : QAccessibleWidget::text(kind);
-    }
-    void setText(QAccessible::Text kind, const QString& text) override {
-        if (kind == QAccessible::Value)
-            Edit(0, characterCount(), text);
-        else
-            QAccessibleWidget::setText(kind, text);
-    }
-    QAccessible::State state() const override {
-        QAccessible::State state = QAccessibleWidget::state();
-        state.readOnly = Box().isReadOnly();
-        state.editable = !state.readOnly;
-        state.selectableText = true;
-        return state;
-    }
-
-    QString text(int startOffset, int endOffset) const override {
-        return Box().text().mid(startOffset, std::max(endOffset - startOffset, 0));
-    }
-    int characterCount() const override { return static_cast<int>(Box().text().size()); }
-    int cursorPosition() const override { return Box().cursorPosition(); }
-    void setCursorPosition(int position) override { Box().setCursorPosition(position); }
-    // Moving the cursor to the start scrolls the box to it, as a keyboard user would.
-    void scrollToSubstring(int startIndex, int /*endIndex*/) override {
-        Box().setCursorPosition(startIndex);
-    }
-    void selection(int selectionIndex, int* startOffset, int* endOffset) const override {
-        const bool selected = selectionIndex == 0 && Box().hasSelectedText();
-        *startOffset = selected ? Box().selectionStart() : 0;
-        *endOffset = selected ? Box().selectionEnd() : 0;
-    }
-    int selectionCount() const override { return Box().hasSelectedText() ? 1 : 0; }
-    void addSelection(int startOffset, int endOffset) override {
-        setSelection(0, startOffset, endOffset);
-    }
-    void removeSelection(int selectionIndex) override {
-        if (selectionIndex == 0)
-            Box().deselect();
-    }
-    void setSelection(int selectionIndex, int startOffset, int endOffset) override {
-        if (selectionIndex == 0)
-            Box().setSelection(startOffset, endOffset - startOffset);
-    }
-    QString attributes(int /*offset*/, int* startOffset, int* endOffset) const override {
-        *startOffset = 0;
-        *endOffset = characterCount();
-        return {};
-    }
-    QRect characterRect(int offset) const override;
-    int offsetAtPoint(const QPoint& point) const override;
-
-    QString textBeforeOffset(int offset, QAccessible::TextBoundaryType type, int* startOffset,
-                             int* endOffset) const override {
-        return Read(&QAccessibleTextInterface::textBeforeOffset, offset, type, startOffset,
-                    endOffset);
-    }
-    QString textAtOffset(int offset, QAccessible::TextBoundaryType type, int* startOffset,
-                         int* endOffset) const override {
-        return Read(&QAccessibleTextInterface::textAtOffset, offset, type, startOffset, endOffset);
-    }
-    QString textAfterOffset(int offset, QAccessible::TextBoundaryType type, int* startOffset,
-                            int* endOffset) const override {
-        return Read(&QAccessibleTextInterface::textAfterOffset, offset, type, startOffset,
-                    endOffset);
-    }
-
-    void deleteText(int startOffset, int endOffset) override { Edit(startOffset, endOffset, {}); }
-    void insertText(int offset, const QString& text) override { Edit(offset, offset, text); }
-    void replaceText(int startOffset, int endOffset, const QString& text) override {
-        Edit(startOffset, endOffset, text);
-    }
-
-private:
-    using TReading = QString (QAccessibleTextInterface::*)(int, QAccessible::TextBoundaryType, int*,
-                                                           int*) const;
-
-    TEdit& Box() const { return *static_cast<TEdit*>(widget()); }
-    QString Read(TReading reading, int offset, QAccessible::TextBoundaryType type, int* startOffset,
-                 int* endOffset) const;
-    void Edit(qsizetype from, qsizetype to, const QString& with);
-};
-
-TEdit::TEdit(TWinControl* parent, const std::string& name, const TRect& bounds)
+TEdit::TEdit(QWidget* parent, const std::string& name, const TRect& bounds)
     : QLineEdit(parent) {
     static const bool accessible = (QAccessible::installFactory(&TAccessible::Create), true);
     Q_UNUSED(accessible);
@@ -340,18 +139,6 @@ void TEdit::SelectWholeText() {
     setSelection(0, static_cast<int>(text().size()));
 }
 
-// The part of a long text that fills the box's line with the cursor in sight, laid out. It moves
-// only as far as the cursor needs, as QLineEdit scrolls its text.
-class TEdit::TShownPart {
-public:
-    TShownPart(TEdit& box, const QRect& line);
-
-    qsizetype Start;
-    qsizetype End;
-    QTextLayout Layout;
-    QPointF Origin; // the layout's top left in the box
-};
-
 TEdit::TShownPart::TShownPart(TEdit& box, const QRect& line) {
     const QString text = box.text();
     const QFontMetricsF metrics(box.font());
@@ -395,99 +182,19 @@ TEdit::TShownPart::TShownPart(TEdit& box, const QRect& line) {
               line.top() - (shownLine.ascent() - metrics.ascent())};
 }
 
-// The box has one line: reading by lines or paragraphs gives the whole text. Offset -2 stands for
-// the cursor and -1 for the end, as screen readers ask.
-QString TEdit::TAccessible::Read(TReading reading, int offset, QAccessible::TextBoundaryType type,
-                                 int* startOffset, int* endOffset) const {
-    const QString all = Box().text();
-    offset = offset == -2 ? cursorPosition() : offset == -1 ? static_cast<int>(all.size()) : offset;
-    if (offset < 0 || offset > all.size()) {
-        *startOffset = *endOffset = -1;
-        return {};
-    }
-    if (type != QAccessible::CharBoundary && type != QAccessible::WordBoundary &&
-        type != QAccessible::SentenceBoundary) {
-        *startOffset = 0;
-        *endOffset = static_cast<int>(all.size());
-        return all;
-    }
-    const TTextStretch stretch(all, offset);
-    const QString read =
-        (stretch.*reading)(static_cast<int>(offset - stretch.Start), type, startOffset, endOffset);
-    for (int* bound : {startOffset, endOffset}) {
-        if (*bound >= 0)
-            *bound += static_cast<int>(stretch.Start);
-    }
-    return read;
-}
-
-// The place of a character as the box shows it now, on screen; empty for one scrolled out of
-// sight or without width. A short text lies where Qt draws it, scrolled so far as to put Qt's
-// cursor where Qt reports it: in the middle of Qt's cursor rectangle.
-QRect TEdit::TAccessible::characterRect(int offset) const {
-    TEdit& box = Box();
-    const QString all = box.text();
-    if (offset < 0 || offset >= all.size())
-        return {};
-    const QRect line = box.TextLine();
-    const qsizetype next = box.NextCursorPosition(offset);
-    qreal left = 0;
-    qreal right = 0;
-    if (box.IsLong()) {
-        const TShownPart shown(box, line);
-        if (offset < shown.Start || offset >= shown.End)
-            return {};
-        const QTextLine shownLine = shown.Layout.lineAt(0);
-        left = shown.Origin.x() + shownLine.cursorToX(static_cast<int>(offset - shown.Start));
-        right = shown.Origin.x() +
-                shownLine.cursorToX(static_cast<int>(std::min(next, shown.End) - shown.Start));
-    } else {
-        QTextLayout layout(box.displayText(), box.font());
-        layout.beginLayout();
-        const QTextLine textLine = layout.createLine();
-        layout.endLayout();
-        const qreal scrolled = QRectF(box.cursorRect()).center().x() -
-                               qRound(textLine.cursorToX(box.cursorPosition()));
-        left = scrolled + textLine.cursorToX(offset);
-        right = scrolled + textLine.cursorToX(static_cast<int>(next));
-    }
-    const QRect shown = line.adjusted(-TextMargin, 0, TextMargin, 0);
-    const QRect character =
-        QRectF(left, line.top(), right - left, line.height()).normalized().toAlignedRect() & shown;
-    return character.isEmpty() ? QRect() : character.translated(box.mapToGlobal(QPoint()));
-}
-
-int TEdit::TAccessible::offsetAtPoint(const QPoint& point) const {
-    TEdit& box = Box();
-    const QPoint at = box.mapFromGlobal(point);
-    if (!box.rect().contains(at))
-        return -1;
-    return box.IsLong() ? box.PositionAt(at.x()) : box.cursorPositionAt(at);
-}
-
-// Edits of a read-only box are refused, as they are from the keyboard.
-void TEdit::TAccessible::Edit(qsizetype from, qsizetype to, const QString& with) {
-    TEdit& box = Box();
-    if (box.isReadOnly())
-        return;
-    const qsizetype size = box.text().size();
-    from = std::clamp<qsizetype>(from, 0, size);
-    box.Replace(from, std::clamp(to, from, size), with);
-}
-
 // A long text's cursor is drawn steadily; any other blinks again for a while.
 void TEdit::NoteInput() const {
     TCaretBlink::Instance().AfterInput(!IsLong());
 }
 
 bool TEdit::IsLong() const {
-    return text().size() > LongText;
+    return text().size() > LongTextLength;
 }
 
 // A long text is kept from Qt's display: Qt then lays out nothing, and the box draws the text.
 // The input method hints stay those of an ordinary box.
 void TEdit::FollowLength(qsizetype length) {
-    const EchoMode mode = length > LongText ? NoEcho : Normal;
+    const EchoMode mode = length > LongTextLength ? NoEcho : Normal;
     if (echoMode() == mode)
         return;
     const Qt::InputMethodHints hints = inputMethodHints();
@@ -769,7 +476,7 @@ void TEdit::Replace(qsizetype from, qsizetype to, const QString& with) {
 // text is hidden from Qt's display before Qt sees it, so Qt never lays it out.
 void TEdit::SetEditedText(const QString& text, qsizetype cursor) {
     FEditing = true;
-    if (text.size() > LongText)
+    if (text.size() > LongTextLength)
         FollowLength(text.size());
     setText(text);
     setCursorPosition(static_cast<int>(cursor));
@@ -873,81 +580,4 @@ qsizetype TEdit::PreviousWord(qsizetype position) const {
     while (position > 0 && !all.at(position - 1).isSpace())
         --position;
     return position;
-}
-
-TCheckBox::TCheckBox(TWinControl* parent, const std::string& name, const std::string& caption,
-                     const TRect& bounds)
-    : QCheckBox(ToQString(caption), parent) {
-    Place(*this, name, bounds);
-    KeepSystemIndicator(*this);
-}
-
-TRadioButton::TRadioButton(TWinControl* parent, const std::string& name, const std::string& caption,
-                           const TRect& bounds)
-    : QRadioButton(ToQString(caption), parent) {
-    Place(*this, name, bounds);
-    KeepSystemIndicator(*this);
-    setFocusPolicy(Qt::ClickFocus);
-    connect(this, &QAbstractButton::toggled, this,
-            [this](bool selected) { setFocusPolicy(selected ? Qt::StrongFocus : Qt::ClickFocus); });
-}
-
-TLabel::TLabel(TWinControl* parent, const std::string& name, const std::string& caption,
-               const TPoint& position)
-    : QLabel(ToQString(caption), parent) {
-    PlaceSized(*this, name, position);
-}
-
-void TLabel::changeEvent(QEvent* event) {
-    QLabel::changeEvent(event);
-    if (event->type() == QEvent::FontChange)
-        adjustSize();
-}
-
-TImage::TImage(TWinControl* parent, const std::string& name, const TRect& bounds)
-    : QLabel(parent) {
-    Place(*this, name, bounds);
-    setAlignment(Qt::AlignLeft | Qt::AlignTop);
-}
-
-void TImage::SetPicture(const QImage& picture) {
-    setPixmap(QPixmap::fromImage(picture));
-}
-
-void TImage::LoadFromResource(const std::string& name) {
-    TPicture picture;
-    picture.LoadFromFile(":/" + ToQString(name));
-    SetPicture(picture.Image());
-}
-
-TMainMenu::TMainMenu(TForm* form, const std::string& name)
-    : QMenuBar(form) {
-    setObjectName(ToQString(name));
-    // A global menu bar elsewhere on the desktop would take the height the layout gives it.
-    setNativeMenuBar(false);
-    form->SetMenu(this);
-    // F10 opens the first menu, as on desktops that follow Windows; Alt alone is Qt's own.
-    auto* menuKey = new QShortcut(Qt::Key_F10, form);
-    connect(menuKey, &QShortcut::activated, this, [this] {
-        if (!actions().isEmpty())
-            setActiveAction(actions().constFirst());
-    });
-}
-
-TMenuItem::TMenuItem(TMainMenu* menuBar, const std::string& name, const std::string& caption)
-    : QObject(menuBar)
-    , FMenu(menuBar->addMenu(ToQString(caption)))
-    , FAction(FMenu->menuAction()) {
-    setObjectName(ToQString(name));
-}
-
-TMenuItem::TMenuItem(TMenuItem* menu, const std::string& name, const std::string& caption)
-    : QObject(menu)
-    , FAction(menu->FMenu->addAction(ToQString(caption))) {
-    setObjectName(ToQString(name));
-    connect(FAction, &QAction::triggered, this, [this] { CallHandler(OnClick, this); });
-}
-
-void TMenuItem::Click() {
-    FAction->trigger();
 }

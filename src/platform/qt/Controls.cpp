@@ -1,0 +1,155 @@
+#include "platform/Controls.h"
+
+#include "platform/Application.h"
+#include "platform/Forms.h"
+#include "platform/qt/Picture.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QImage>
+#include <QMenu>
+#include <QPainter>
+#include <QPixmap>
+#include <QShortcut>
+
+void Place(QWidget& control, const std::string& name, const TRect& bounds) {
+    control.setObjectName(ToQString(name));
+    control.setGeometry(ToQRect(bounds));
+}
+
+namespace {
+
+// Check boxes and radio buttons are drawn in the system's colours; only their captions take the
+// layout's text colour.
+void KeepSystemIndicator(QWidget& control) {
+    QPalette colors = control.palette();
+    colors.setColor(QPalette::Text, QApplication::palette().color(QPalette::Text));
+    control.setPalette(colors);
+}
+
+void PlaceSized(QWidget& control, const std::string& name, const TPoint& position) {
+    control.setObjectName(ToQString(name));
+    control.move(ToQPoint(position));
+    control.adjustSize();
+}
+
+} // namespace
+
+TGroupBox::TGroupBox(TWinControl* parent, const std::string& name, const std::string& caption,
+                     const TRect& bounds)
+    : QGroupBox(ToQString(caption), parent) {
+    Place(*this, name, bounds);
+}
+
+// An etched frame, a dark line with a light one beside it, in shades of the ground so that it
+// shows on any ground; its top runs through the middle of the caption, which stands 8 pixels in
+// on the ground.
+void TGroupBox::paintEvent(QPaintEvent* /*event*/) {
+    constexpr int CaptionLeft = 8;
+    constexpr int CaptionPadding = 2;
+    QPainter painter(this);
+    const QFontMetrics metrics(font());
+    const QColor ground = palette().color(QPalette::Window);
+    const int frameTop = metrics.height() / 2;
+    painter.setPen(ground.darker(200));
+    painter.drawRect(rect().adjusted(0, frameTop, -2, -2));
+    painter.setPen(ground.lighter(200));
+    painter.drawRect(rect().adjusted(1, frameTop + 1, -1, -1));
+
+    const QString caption = title();
+    const QRect captionRect(CaptionLeft, 0, metrics.horizontalAdvance(caption) + 2 * CaptionPadding,
+                            metrics.height());
+    painter.fillRect(captionRect, ground);
+    painter.setPen(palette().color(QPalette::WindowText));
+    painter.drawText(captionRect, Qt::AlignCenter, caption);
+}
+
+TButton::TButton(TWinControl* parent, const std::string& name, const std::string& caption,
+                 const TRect& bounds)
+    : QPushButton(ToQString(caption), parent) {
+    Place(*this, name, bounds);
+    // Enter clicks the focused button, as Space does.
+    setAutoDefault(true);
+    connect(this, &QPushButton::clicked, this, [this] { CallHandler(OnClick, this); });
+}
+
+std::string TButton::Caption() const {
+    return ToStdString(text());
+}
+
+TCheckBox::TCheckBox(TWinControl* parent, const std::string& name, const std::string& caption,
+                     const TRect& bounds)
+    : QCheckBox(ToQString(caption), parent) {
+    Place(*this, name, bounds);
+    KeepSystemIndicator(*this);
+}
+
+TRadioButton::TRadioButton(TWinControl* parent, const std::string& name, const std::string& caption,
+                           const TRect& bounds)
+    : QRadioButton(ToQString(caption), parent) {
+    Place(*this, name, bounds);
+    KeepSystemIndicator(*this);
+    setFocusPolicy(Qt::ClickFocus);
+    connect(this, &QAbstractButton::toggled, this,
+            [this](bool selected) { setFocusPolicy(selected ? Qt::StrongFocus : Qt::ClickFocus); });
+}
+
+TLabel::TLabel(TWinControl* parent, const std::string& name, const std::string& caption,
+               const TPoint& position)
+    : QLabel(ToQString(caption), parent) {
+    PlaceSized(*this, name, position);
+}
+
+void TLabel::changeEvent(QEvent* event) {
+    QLabel::changeEvent(event);
+    if (event->type() == QEvent::FontChange)
+        adjustSize();
+}
+
+TImage::TImage(TWinControl* parent, const std::string& name, const TRect& bounds)
+    : QLabel(parent) {
+    Place(*this, name, bounds);
+    setAlignment(Qt::AlignLeft | Qt::AlignTop);
+}
+
+void TImage::SetPicture(const QImage& picture) {
+    setPixmap(QPixmap::fromImage(picture));
+}
+
+void TImage::LoadFromResource(const std::string& name) {
+    TPicture picture;
+    picture.LoadFromFile(":/" + ToQString(name));
+    SetPicture(picture.Image());
+}
+
+TMainMenu::TMainMenu(TForm* form, const std::string& name)
+    : QMenuBar(form) {
+    setObjectName(ToQString(name));
+    // A global menu bar elsewhere on the desktop would take the height the layout gives it.
+    setNativeMenuBar(false);
+    form->SetMenu(this);
+    // F10 opens the first menu, as on desktops that follow Windows; Alt alone is Qt's own.
+    auto* menuKey = new QShortcut(Qt::Key_F10, form);
+    connect(menuKey, &QShortcut::activated, this, [this] {
+        if (!actions().isEmpty())
+            setActiveAction(actions().constFirst());
+    });
+}
+
+TMenuItem::TMenuItem(TMainMenu* menuBar, const std::string& name, const std::string& caption)
+    : QObject(menuBar)
+    , FMenu(menuBar->addMenu(ToQString(caption)))
+    , FAction(FMenu->menuAction()) {
+    setObjectName(ToQString(name));
+}
+
+TMenuItem::TMenuItem(TMenuItem* menu, const std::string& name, const std::string& caption)
+    : QObject(menu)
+    , FAction(menu->FMenu->addAction(ToQString(caption))) {
+    setObjectName(ToQString(name));
+    connect(FAction, &QAction::triggered, this, [this] { CallHandler(OnClick, this); });
+}
+
+void TMenuItem::Click() {
+    FAction->trigger();
+}
