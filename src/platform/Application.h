@@ -73,6 +73,8 @@ private:
 // and ShowCommand.
 #ifdef _WIN32
 #include "platform/win32/Application.h"
+#elif defined(SUMAREL_BACKEND_WEB)
+#include "platform/web/Application.h"
 #else
 #include "platform/qt/Application.h"
 #endif

@@ -19,6 +19,8 @@
 // Texts are UTF-8 throughout.
 #ifdef _WIN32
 #include "platform/win32/Controls.h"
+#elif defined(SUMAREL_BACKEND_WEB)
+#include "platform/web/Controls.h"
 #else
 #include "platform/qt/Controls.h"
 #endif

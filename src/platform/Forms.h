@@ -22,6 +22,8 @@ enum TModalResult { mrNone, mrOk, mrCancel };
 // SetTabOrder(), which chains the tab stops in the given order.
 #ifdef _WIN32
 #include "platform/win32/Forms.h"
+#elif defined(SUMAREL_BACKEND_WEB)
+#include "platform/web/Forms.h"
 #else
 #include "platform/qt/Forms.h"
 #endif
