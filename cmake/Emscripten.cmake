@@ -3,7 +3,7 @@
 # Every target catches C++ exceptions, which emscripten leaves out unless asked. Libraries come
 # from emscripten's own tree and from build-web-deps/, where scripts/setup-web cross-builds
 # libjpeg. Linking runs emscripten's optimiser on node, which finds Debian's acorn only through
-# NODE_PATH when node is not Debian's own; the tests of the core run on node too.
+# NODE_PATH when node is not Debian's own; the tests of the core run on node too, in WebAssembly.
 add_compile_options(-fexceptions)
 add_link_options(-fexceptions)
 
@@ -12,8 +12,10 @@ set(SUMAREL_WEB_DEPS ${deps} CACHE PATH "Prefix of the libraries cross-built for
 list(APPEND CMAKE_FIND_ROOT_PATH ${SUMAREL_WEB_DEPS})
 
 set(CMAKE_CXX_LINKER_LAUNCHER ${CMAKE_COMMAND} -E env NODE_PATH=/usr/share/nodejs)
+# This emscripten's programs load their WebAssembly with fetch wherever there is one, and node's
+# own fetch takes no file paths.
 find_program(SUMAREL_NODE node REQUIRED)
-set(CMAKE_CROSSCOMPILING_EMULATOR ${SUMAREL_NODE})
+set(CMAKE_CROSSCOMPILING_EMULATOR ${SUMAREL_NODE} --no-experimental-fetch)
 
 # Debian's Python, whose modules scripts/setup-web installs (fonttools, selenium), even where
 # another python3 comes first on the PATH.

@@ -125,10 +125,14 @@ class PageTest(unittest.TestCase):
             "return e.closest('.toggle') ? e.closest('.toggle').id : e.id;")
 
     def boxes(self):
-        return {name: self.control(name).get_property("value") for name in BOXES}
+        return self.browser.execute_script(
+            "return Object.fromEntries(arguments[0].map("
+            "    name => [name, document.getElementById('Main-' + name).value]));", BOXES)
 
     def ticks(self):
-        return "".join("1" if self.toggle(f"CheckBox{n}").is_selected() else "0" for n in TRACKS)
+        return self.browser.execute_script(
+            "return [...Array(16).keys()].map(i => document.querySelector("
+            "    `#Main-CheckBox${i + 1} input`).checked ? '1' : '0').join('');")
 
     def shown(self, element_id):
         return self.browser.execute_script(
@@ -174,6 +178,10 @@ class MainWindow(PageTest):
             "favicon.ico")
         self.assertFalse(self.shown("Help"))
         self.assertFalse(self.shown("About"))
+        # The first box has the focus with its text selected, so typing replaces it.
+        self.assertEqual(self.browser.execute_script(
+            "const e = document.activeElement; return [e.selectionStart, e.selectionEnd];"),
+            [0, 1])
         self.assertTrue(self.browser.execute_script(
             "return document.fonts.ready.then(() => document.fonts.check('bold 13px \"Liberation Sans\"'));"))
         # The logo decoded by libjpeg: the dark grey ground in a corner, the blue in the middle.

@@ -26,12 +26,14 @@ var SumarelPage = (() => {
     }
 
     // Gives the focus to the control that had it when the window was last active, else to its
-    // first tab stop, else to the window itself.
+    // first tab stop, else to the window itself. A text box that gets the focus this way has its
+    // text selected, as when Tab reaches it.
     function focusWindow(win) {
         const last = win.lastFocus;
         const target = last && win.contains(last) && last.isConnected ? last
             : win.querySelector("[data-tab-first]") || win;
         target.focus({ preventScroll: true });
+        if (target.matches("input[type=text]")) target.select();
     }
 
     function topWindow() {
