@@ -309,7 +309,7 @@ class ErrorDialog(PageTest):
                 self.assertEqual(self.boxes(), boxes)
                 self.assertEqual(self.ticks(), ticks)
 
-    def test_the_quotation_is_isolated_and_long_texts_wrap_within_the_page(self):
+    def test_the_quotation_is_isolated_and_long_texts_are_cut_within_the_page(self):
         hebrew = "\u05e9\u05dc\u05d5\u05dd 12"
         self.type_into("M1", hebrew)
         self.click("Button1")
@@ -318,10 +318,12 @@ class ErrorDialog(PageTest):
         self.assertEqual(self.error_text(), f"'{hebrew}{INVALID}")
         self.press(Keys.ENTER)
 
-        long_text = "9" * 100_000
+        # A long text shows with its middle left out, surrogate pairs kept whole.
+        long_text = "9" * 1997 + "😀" + "8" * 100_000
         self.type_into("M1", long_text)
         self.click("Button1")
-        self.assertEqual(self.error_text(), f"'{long_text}{INVALID}")
+        message = f"'{long_text}{INVALID}"
+        self.assertEqual(self.error_text(), message[:1998] + "…" + message[-2000:])
         width, height, page_width, page_height = self.browser.execute_script(
             "const r = document.getElementById('error').getBoundingClientRect();"
             "return [r.width, r.height, innerWidth, innerHeight];")
