@@ -61,21 +61,20 @@ TControl::TControl(TForm* form, const std::string& name, const val& element)
     , FElement(element) {}
 
 TControl::TControl(TControl* parent, const std::string& name, const char* tag, const TRect& bounds)
-    : TControl(parent, name, tag, TPoint{bounds.Left, bounds.Top}) {
-    Style(FElement, {{"width", Pixels(bounds.Width)}, {"height", Pixels(bounds.Height)}});
-}
+    : TControl(parent, name, tag, TPoint{bounds.Left, bounds.Top}, bounds.Width, bounds.Height) {}
 
 TControl::TControl(TControl* parent, const std::string& name, const char* tag,
                    const TPoint& position)
+    : TControl(parent, name, tag, position, -1, -1) {}
+
+// The page's script makes the element in one call: start-up makes some two hundred of them.
+TControl::TControl(TControl* parent, const std::string& name, const char* tag,
+                   const TPoint& position, int width, int height)
     : TObject(parent, name)
     , FForm(&parent->Form())
-    , FElement(NewElement(tag))
-    , FOrigin{parent->FOrigin.X + position.X, parent->FOrigin.Y + position.Y} {
-    FElement.set("id", FForm->Name() + "-" + name);
-    FElement["classList"].call<void>("add", val("control"));
-    Style(FElement, {{"left", Pixels(FOrigin.X)}, {"top", Pixels(FOrigin.Y)}});
-    FForm->ClientElement().call<void>("appendChild", FElement);
-}
+    , FOrigin{parent->FOrigin.X + position.X, parent->FOrigin.Y + position.Y}
+    , FElement(Page().call<val>("addControl", FForm->ClientElement(), val(tag),
+                                FForm->Name() + "-" + name, FOrigin.X, FOrigin.Y, width, height)) {}
 
 void SetFont(TControl& control, const TFont& font) {
     Style(control.Element(), {{"font-size", Pixels(std::max(font.Height, SmallestHeight))},

@@ -59,9 +59,13 @@ protected:
     TControl(TControl* parent, const std::string& name, const char* tag, const TPoint& position);
 
 private:
+    // A width or height below 0 leaves the element sized to its content.
+    TControl(TControl* parent, const std::string& name, const char* tag, const TPoint& position,
+             int width, int height);
+
     TForm* FForm;
-    emscripten::val FElement;
     TPoint FOrigin{0, 0}; // in the form's client area, where the control's own controls start
+    emscripten::val FElement;
 };
 
 using TWinControl = TControl;

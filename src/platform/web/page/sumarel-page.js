@@ -164,6 +164,19 @@ var SumarelPage = (() => {
         });
     }
 
+    // A control of a window's client area at its place, and at its size when it has one.
+    function addControl(client, tag, id, left, top, width, height) {
+        const control = document.createElement(tag);
+        control.id = id;
+        control.className = "control";
+        control.style.left = `${left}px`;
+        control.style.top = `${top}px`;
+        if (width >= 0) control.style.width = `${width}px`;
+        if (height >= 0) control.style.height = `${height}px`;
+        client.append(control);
+        return control;
+    }
+
     function paint(canvas, pixels, width, height) {
         const image = new ImageData(new Uint8ClampedArray(pixels), width, height);
         canvas.getContext("2d").putImageData(image, 0, 0);
@@ -398,7 +411,7 @@ var SumarelPage = (() => {
     }
 
     return {
-        createWindow, showWindow, hideWindow, showModal, endModal, orderTabStops, paint,
+        createWindow, showWindow, hideWindow, showModal, endModal, orderTabStops, addControl, paint,
         addMenuBar, addMenu, addCommand, showError, end,
     };
 })();
