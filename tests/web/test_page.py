@@ -363,6 +363,7 @@ class HelpAndAbout(PageTest):
         self.assertEqual(self.window_place("About"), [600, 147, 409, 232])
         self.assertTrue(self.browser.execute_script("return document.getElementById('Main').inert;"))
         ActionChains(self.browser).move_to_element(self.control("Button1")).click().perform()
+        self.browser.execute_script("document.getElementById('Main-Button1').click();")
         self.press(Keys.F10)
         self.assertEqual(self.control("CM").get_property("value"), "0")
         for key in (Keys.ENTER, Keys.ESCAPE):
