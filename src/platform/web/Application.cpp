@@ -3,15 +3,29 @@
 #include "platform/web/Graphics.h"
 
 #include <emscripten/emscripten.h>
-#include <stdexcept>
 
 using emscripten::val;
 
-TApplication* Application = nullptr;
+namespace {
+
+// The error dialog of the page: caption, stop sign, message and OK, modal to the whole page.
+void ShowDialog(const std::string& caption, const std::string& text) {
+    Page().call<void>("showError", caption, text);
+}
+
+} // namespace
 
 // A page is opened by a link or an address: there is no show command to hand over.
-int StartupShowCommand() {
-    return SW_SHOWNORMAL;
+TShowCommand StartupShowCommand() {
+    return scNormal;
+}
+
+std::string ProgramFileName() {
+    return "sumarel.wasm";
+}
+
+void ShowStartupFailure(const std::string& text) {
+    ShowDialog("Application Error", text);
 }
 
 TApplication::TApplication() {
@@ -19,14 +33,25 @@ TApplication::TApplication() {
 }
 
 TApplication::~TApplication() {
-    FForms.Clear();
+    DestroyForms();
     Application = nullptr;
 }
 
-void TApplication::Run() {
+void TApplication::ShowTitle() {
     val::global("document").set("title", Title);
-    if (TForm* main = MainForm())
-        main->Show();
+}
+
+// A page has no window to maximise or minimise: the main form opens as it was designed. The
+// program main is then left without returning, its objects alive, this one among them: the calls
+// on the way out that catch exceptions give their stack back as they pass it on, so once it is out
+// the stack is reserved again down to here, where the handlers the page calls start from.
+void TApplication::RunMessageLoop(TForm& main, TShowCommand /*command*/) {
+    main.Show();
+    EM_ASM({
+        const kept = stackSave();
+        Module.postRun = [function() { stackRestore(kept); }];
+    });
+    emscripten_exit_with_live_runtime();
 }
 
 void TApplication::Terminate() {
@@ -34,39 +59,16 @@ void TApplication::Terminate() {
         return;
     FTerminated = true;
     Page().call<void>("end");
-    emscripten_async_call(&TApplication::DestroyForms, this, 0);
+    emscripten_async_call(&TApplication::DestroyFormsOf, this, 0);
 }
 
-void TApplication::DestroyForms(void* application) {
-    static_cast<TApplication*>(application)->FForms.Clear();
+void TApplication::DestroyFormsOf(void* application) {
+    static_cast<TApplication*>(application)->DestroyForms();
 }
 
-void TApplication::ShowException(const std::exception& error) {
-    ShowErrorBox(Title, AppendFullStop(error.what()));
-}
-
-std::string AppendFullStop(std::string_view message) {
-    std::string text(message);
-    if (TakesFullStop(message))
+void TApplication::ShowErrorBox(const std::string& caption, const TErrorMessage& message) {
+    std::string text(message.Text);
+    if (message.FullStop)
         text += '.';
-    return text;
-}
-
-void ShowErrorBox(const std::string& caption, const std::string& text) {
-    Page().call<void>("showError", caption, text);
-}
-
-// The application object lives as long as the page: the program main returns at once, and the
-// page's handlers run the program from then on.
-int RunProgram(char* /*argv*/[], const std::function<void()>& program) {
-    static TApplication application;
-    try {
-        program();
-        return 0;
-    } catch (const std::exception& error) {
-        ShowErrorBox("Application Error", StartupFailureText(&error, "sumarel.wasm"));
-    } catch (...) {
-        ShowErrorBox("Application Error", StartupFailureText(nullptr, "sumarel.wasm"));
-    }
-    return 1;
+    ShowDialog(caption, text);
 }

@@ -70,8 +70,6 @@ private:
 
 using TWinControl = TControl;
 
-void SetFont(TControl& control, const TFont& font);
-
 // A captioned frame: a fieldset with its legend.
 class TGroupBox : public TControl {
 public:
