@@ -339,6 +339,9 @@ class HelpAndAbout(PageTest):
         self.assertTrue(self.shown("Help"))
         self.assertEqual(self.window_place("Help"), [529, 172, 649, 367])
         self.assertGreater(self.z_order("Help"), self.z_order("Main"))
+        self.assertEqual(self.focused_id(), "Help")
+        self.press(Keys.TAB)
+        self.assertEqual(self.focused_id(), "Help")
         # Main stays usable beside it and comes to the front when clicked.
         self.type_into("M1", "90")
         self.click("Button1")

@@ -86,6 +86,10 @@ var SumarelPage = (() => {
         label.id = `${id}-caption`;
         label.textContent = caption;
         dragByTitleBar(win, win.querySelector(".titlebar"));
+        // In a window with nothing to focus, Tab moves nothing.
+        win.addEventListener("keydown", (event) => {
+            if (event.key === "Tab" && !win.querySelector("[data-tab-first]")) event.preventDefault();
+        });
         win.addEventListener("focusin", (event) => {
             win.lastFocus = event.target;
             raise(win);
