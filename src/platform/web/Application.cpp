@@ -42,15 +42,9 @@ void TApplication::ShowTitle() {
 }
 
 // A page has no window to maximise or minimise: the main form opens as it was designed. The
-// program main is then left without returning, its objects alive, this one among them: the calls
-// on the way out that catch exceptions give their stack back as they pass it on, so once it is out
-// the stack is reserved again down to here, where the handlers the page calls start from.
+// program main is then left without returning, and the runtime lives on for the page's handlers.
 void TApplication::RunMessageLoop(TForm& main, TShowCommand /*command*/) {
     main.Show();
-    EM_ASM({
-        const kept = stackSave();
-        Module.postRun = [function() { stackRestore(kept); }];
-    });
     emscripten_exit_with_live_runtime();
 }
 
