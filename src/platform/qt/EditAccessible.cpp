@@ -66,7 +66,8 @@ QRect TEdit::TAccessible::characterRect(int offset) const {
     if (offset < 0 || offset >= all.size())
         return {};
     const QRect line = box.TextLine();
-    const qsizetype next = box.NextCursorPosition(offset);
+    box.Load();
+    const qsizetype next = box.FLine.NextCharacter(offset);
     qreal left = 0;
     qreal right = 0;
     if (box.IsLong()) {
