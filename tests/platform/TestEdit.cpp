@@ -462,7 +462,7 @@ private slots:
         QCOMPARE(box->text(), text.mid(1));
     }
 
-    // A paste into a long text reaches a screen reader with the text pasted.
+    // A paste into a long text reaches a screen reader as the text pasted, and nothing more.
     void ScreenReaderHearsOfAPasteIntoALongText() {
 #ifndef SUMAREL_SCREEN_READER
         QSKIP("Qt's private headers are not installed");
@@ -482,10 +482,10 @@ private slots:
         QAccessible::installUpdateHandler(nullptr);
         platform->setActive(false);
         QCOMPARE(box->text(), LongText + "4321");
-        QVERIFY(!TextChanges.isEmpty());
-        const auto [position, removed, inserted] = TextChanges.constLast();
-        QCOMPARE(LongText.left(position) + inserted + LongText.mid(position + removed.size()),
-                 LongText + "4321");
+        // Only what changed: a reader sent the whole text again would read it all again.
+        const QList<std::tuple<int, QString, QString>> pasted = {
+            {static_cast<int>(LongText.size()), {}, "4321"}};
+        QCOMPARE(TextChanges, pasted);
 #endif
     }
 

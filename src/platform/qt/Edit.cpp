@@ -458,7 +458,8 @@ void TEdit::Store() {
     const bool changed = !FLine.Changes.empty();
     FEditing = true;
     if (changed) {
-        FollowLength(FLine.Text.size());
+        if (FLine.Text.size() > LongTextLength)
+            FollowLength(FLine.Text.size());
         const TQuietScreenReaders quiet(this);
         setText(FLine.Text);
     }
