@@ -378,6 +378,8 @@ private slots:
         QCOMPARE(reading->textAtOffset(at + 1, QAccessible::WordBoundary, &start, &end), word);
         QCOMPARE(std::pair(start, end), std::pair(at, at + static_cast<int>(word.size())));
         QCOMPARE(reading->textAtOffset(at, QAccessible::LineBoundary, &start, &end), text);
+        // At the end, after the last word, there is none; Qt's own reading would never return.
+        QCOMPARE(reading->textAtOffset(-1, QAccessible::WordBoundary, &start, &end), QString());
 
         reading->setCursorPosition(at);
         QCOMPARE(box->cursorPosition(), at);

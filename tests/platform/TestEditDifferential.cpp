@@ -1,5 +1,6 @@
 #include "platform/Application.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QInputMethodEvent>
@@ -29,6 +30,8 @@ QStringList Words(const QString& kind) {
         return {accents, "a\u0301", "o\u0308\u0301", "slovo", "u\u030a."};
     if (kind == "emoji")
         return {"😀", "👍🏽", "👨‍👩‍👧", "🇨🇿", "a😀b", "ok!"};
+    if (kind == "plain")
+        return {"slovo", "12", "čas", "345", "a\nb"};
     if (kind == "hebrew")
         return {"שלום", "עולם", "ספר,", "מה?", "טוב.", "12"};
     return {"slovo", "שלום", "12", "عربي", "😀", "x.y", "e\u0301"};
@@ -395,6 +398,64 @@ private slots:
                                  .arg(length)
                                  .arg(shrunk.join("\", \""))
                                  .arg(Difference(text, shrunk))));
+        }
+    }
+    // A screen reader reads characters, words, sentences and lines of the box as of Qt's line
+    // edit, wherever it reads in a text of any length.
+    void ScreenReaderReadsAsFromQLineEdit_data() {
+        AddColumns();
+        for (const char* kind : {"words", "plain", "mixed"}) {
+            for (int length : {300, 10000})
+                QTest::addRow("%s of %d", kind, length) << QString(kind) << length;
+        }
+    }
+    void ScreenReaderReadsAsFromQLineEdit() {
+        QFETCH(QString, kind);
+        QFETCH(int, length);
+        const QString text = MakeText(kind, length);
+        using TReading = QString (QAccessibleTextInterface::*)(int, QAccessible::TextBoundaryType,
+                                                               int*, int*) const;
+        const struct {
+            const char* Name;
+            TReading Reading;
+        } readings[] = {{"before", &QAccessibleTextInterface::textBeforeOffset},
+                        {"at", &QAccessibleTextInterface::textAtOffset},
+                        {"after", &QAccessibleTextInterface::textAfterOffset}};
+        QList<QAccessibleTextInterface*> interfaces;
+        for (QLineEdit* box : {static_cast<QLineEdit*>(FBox), FReference}) {
+            box->setText(text);
+            interfaces << QAccessible::queryAccessibleInterface(box)->textInterface();
+        }
+        for (const QAccessible::TextBoundaryType type :
+             {QAccessible::CharBoundary, QAccessible::WordBoundary, QAccessible::SentenceBoundary,
+              QAccessible::LineBoundary, QAccessible::ParagraphBoundary}) {
+            for (const int offset : {0, 17, length / 2, length - 1, length}) {
+                for (const auto& reading : readings) {
+                    // Qt's line edit never answers for the word or sentence at the very end.
+                    if (offset == length && reading.Reading == readings[1].Reading &&
+                        (type == QAccessible::WordBoundary ||
+                         type == QAccessible::SentenceBoundary))
+                        continue;
+                    QList<std::tuple<QString, int, int>> read;
+                    for (QAccessibleTextInterface* interface : interfaces) {
+                        int start = -1;
+                        int end = -1;
+                        const QString part =
+                            (interface->*reading.Reading)(offset, type, &start, &end);
+                        read.append({part.left(30), start, end});
+                    }
+                    QVERIFY2(read[0] == read[1],
+                             qPrintable(QString("%1 offset %2, boundary %3: box %4-%5, "
+                                                "QLineEdit %6-%7")
+                                            .arg(reading.Name)
+                                            .arg(offset)
+                                            .arg(type)
+                                            .arg(std::get<1>(read[0]))
+                                            .arg(std::get<2>(read[0]))
+                                            .arg(std::get<1>(read[1]))
+                                            .arg(std::get<2>(read[1]))));
+                }
+            }
         }
     }
 };
