@@ -3,8 +3,10 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QInputMethodEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QTest>
 #include <optional>
 #include <random>
@@ -457,6 +459,45 @@ private slots:
                 }
             }
         }
+    }
+    // The context menu offers Qt's commands, enabled as Qt enables them.
+    void MenuIsQLineEdits_data() {
+        QTest::addColumn<int>("length");
+        QTest::addColumn<bool>("all");
+        for (int length : {300, 5000}) {
+            QTest::addRow("%d characters, a few selected", length) << length << false;
+            QTest::addRow("%d characters, all selected", length) << length << true;
+        }
+    }
+    void MenuIsQLineEdits() {
+        QFETCH(int, length);
+        QFETCH(bool, all);
+        QList<QStringList> menus;
+        for (QLineEdit* box : {FReference, static_cast<QLineEdit*>(FBox)}) {
+            box->setText(MakeText("words", length));
+            box->setFocus();
+            box->setSelection(0, all ? length : 3);
+            QMenu* menu = nullptr;
+            if (box == FReference) {
+                menu = box->createStandardContextMenu();
+            } else {
+                QContextMenuEvent click(QContextMenuEvent::Keyboard, {5, 5},
+                                        box->mapToGlobal(QPoint(5, 5)));
+                QApplication::sendEvent(box, &click);
+                menu = box->findChild<QMenu*>();
+            }
+            QVERIFY(menu);
+            QStringList& items = menus.emplace_back();
+            for (const QAction* action : menu->actions()) {
+                const QString keys = action->shortcut().toString(QKeySequence::NativeText);
+                items << QString("%1 %2 %3")
+                             .arg(action->text().section(u'\t', 0, 0),
+                                  keys.isEmpty() ? action->text().section(u'\t', 1) : keys,
+                                  action->isEnabled() ? "on" : "off");
+            }
+            delete menu;
+        }
+        QCOMPARE(menus[1], menus[0]);
     }
 };
 
