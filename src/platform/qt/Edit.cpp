@@ -14,7 +14,6 @@
 #include <QPointer>
 #include <QStyleHints>
 #include <QStyleOptionFrame>
-#include <QTextBoundaryFinder>
 #include <QTimer>
 #include <algorithm>
 #include <limits>

@@ -1,6 +1,6 @@
 #include "platform/qt/LineText.h"
 
-#include "platform/qt/Graphics.h"
+#include "platform/qt/Memory.h"
 
 #include <QTextBoundaryFinder>
 #include <algorithm>
