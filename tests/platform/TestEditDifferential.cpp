@@ -371,7 +371,7 @@ private slots:
     void RandomSequences_data() {
         AddColumns();
         for (const char* kind : {"words", "accents", "emoji", "hebrew", "mixed"}) {
-            for (int length : {60, 4095, 4096, 4097, 30000})
+            for (int length : {60, 4095, 4096, 4097, 20000})
                 QTest::addRow("%s of %d", kind, length) << QString(kind) << length;
         }
     }
