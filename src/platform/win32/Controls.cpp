@@ -4,6 +4,7 @@
 #include "platform/Application.h"
 #include "platform/Forms.h"
 #include "platform/JpegDecoder.h"
+#include "platform/win32/Dpi.h"
 
 #include <map>
 
@@ -47,8 +48,9 @@ TControl::TControl(TControl* parent, const std::string& name, const wchar_t* win
                    DWORD extendedStyle)
     : TObject(parent, name)
     , FForm(&parent->Form())
-    , FBounds{parent->FBounds.Left + bounds.Left, parent->FBounds.Top + bounds.Top, bounds.Width,
-              bounds.Height} {
+    , FDesign{parent->FDesign.Left + bounds.Left, parent->FDesign.Top + bounds.Top, bounds.Width,
+              bounds.Height}
+    , FBounds(Scale(FDesign, FForm->Dpi())) {
     Attach(CreateWindowExW(extendedStyle, windowClass, Widen(caption).c_str(),
                            WS_CHILD | WS_VISIBLE | style, FBounds.Left, FBounds.Top, FBounds.Width,
                            FBounds.Height, FForm->Handle(),
@@ -66,6 +68,16 @@ TControl* TControl::FromHandle(HWND handle) {
     return reinterpret_cast<TControl*>(GetWindowLongPtrW(handle, GWLP_USERDATA));
 }
 
+void TControl::ApplyDpi() {
+    const TRect scaled = Scale(FDesign, FForm->Dpi());
+    FBounds = {scaled.Left, scaled.Top, FDesign.Width ? scaled.Width : FBounds.Width,
+               FDesign.Height ? scaled.Height : FBounds.Height};
+    SetWindowPos(FHandle, nullptr, FBounds.Left, FBounds.Top, FBounds.Width, FBounds.Height,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+    SendMessageW(FHandle, WM_SETFONT, reinterpret_cast<WPARAM>(ShownFont()), TRUE);
+    FontChanged();
+}
+
 void TControl::Resize(int width, int height) {
     FBounds.Width = width;
     FBounds.Height = height;
@@ -73,7 +85,7 @@ void TControl::Resize(int width, int height) {
 }
 
 HFONT TControl::ShownFont() const {
-    return ScreenFont(FFont ? *FFont : FForm->DesignFont());
+    return ScreenFont(FFont ? *FFont : FForm->DesignFont(), FForm->Dpi());
 }
 
 void SetFont(TControl& control, const TFont& font) {
@@ -192,7 +204,7 @@ void TLabel::FontChanged() {
 }
 
 TImage::TImage(TControl* parent, const std::string& name, const TRect& bounds)
-    : TControl(parent, name, L"STATIC", SS_BITMAP, {}, bounds) {}
+    : TControl(parent, name, L"STATIC", SS_BITMAP | SS_REALSIZECONTROL, {}, bounds) {}
 
 TImage::~TImage() {
     if (FBitmap)

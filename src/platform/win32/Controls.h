@@ -34,14 +34,17 @@ private:
 // A click handler; Sender is the control or menu item that raised the click.
 using TNotifyEvent = std::function<void(TObject* Sender)>;
 
-// A system control window at its designed bounds on a form. A control made on another control (a
-// button on a group box) is placed relative to that control but is a child window of the form
-// all the same, so that the form gets every control's notifications and colour requests.
+// A system control window at its designed bounds on a form, scaled to the form's DPI. A control
+// made on another control (a button on a group box) is placed relative to that control but is a
+// child window of the form all the same, so that the form gets every control's notifications and
+// colour requests.
 class TControl : public TObject {
 public:
     HWND Handle() const { return FHandle; }
-    // The control's bounds in the form's unscrolled client area.
+    // The control's bounds in the form's unscrolled client area, in pixels at the form's DPI.
     const TRect& Bounds() const { return FBounds; }
+    // Places the control, with its font, as its form's DPI asks.
+    void ApplyDpi();
     TForm& Form() const { return *FForm; }
 
     // The text colour, or none for the system's.
@@ -68,6 +71,7 @@ protected:
 
 private:
     TForm* FForm;
+    TRect FDesign{}; // at 96 DPI; a text sized to itself has no designed size
     TRect FBounds{};
     std::optional<TFont> FFont;
     HWND FHandle = nullptr;
@@ -156,7 +160,8 @@ public:
     using TLabel::TLabel;
 };
 
-// A picture shown at its natural size from the top left corner: neither stretched nor centred.
+// A picture shown from the top left corner at its natural size at 96 DPI, and at any other
+// scaled with the control, as the rest of the layout is.
 class TImage : public TControl {
 public:
     TImage(TControl* parent, const std::string& name, const TRect& bounds);
