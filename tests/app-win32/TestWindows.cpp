@@ -10,6 +10,7 @@
 #include <doctest/doctest.h>
 #include <functional>
 #include <map>
+#include <oleacc.h>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -595,6 +596,81 @@ TEST_CASE("A move to a monitor of another DPI lays Main out again for that DPI")
         CHECK(outer.right == suggested.right);
         CHECK(outer.bottom == suggested.bottom);
         CheckMainLayout(dpi);
+    }
+}
+
+namespace {
+
+// COM on the test's thread, for the accessible objects it asks for.
+class TComScope {
+public:
+    TComScope() { CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED); }
+    ~TComScope() { CoUninitialize(); }
+    TComScope(const TComScope&) = delete;
+    TComScope& operator=(const TComScope&) = delete;
+};
+
+// What a screen reader reads of a control through its accessible object.
+struct TAccessibleReading {
+    std::wstring Name;
+    long Role = 0;
+    std::wstring Value;
+};
+
+std::wstring TakeString(BSTR text) {
+    std::wstring taken = text ? std::wstring(text, SysStringLen(text)) : L"";
+    SysFreeString(text);
+    return taken;
+}
+
+TAccessibleReading ReadAccessible(HWND control) {
+    IAccessible* object = nullptr;
+    REQUIRE(AccessibleObjectFromWindow(control, OBJID_CLIENT, __uuidof(IAccessible),
+                                       reinterpret_cast<void**>(&object)) == S_OK);
+    VARIANT self{};
+    self.vt = VT_I4;
+    self.lVal = CHILDID_SELF;
+    TAccessibleReading reading;
+    BSTR text = nullptr;
+    CHECK(object->get_accName(self, &text) == S_OK);
+    reading.Name = TakeString(text);
+    VARIANT role{};
+    CHECK(object->get_accRole(self, &role) == S_OK);
+    reading.Role = role.vt == VT_I4 ? role.lVal : -1;
+    text = nullptr;
+    if (object->get_accValue(self, &text) == S_OK)
+        reading.Value = TakeString(text);
+    object->Release();
+    return reading;
+}
+
+} // namespace
+
+TEST_CASE("Screen readers read each box by its own name, with its role and text") {
+    const TComScope com;
+    const TProgram program;
+    Type("M7", L"42");
+    for (const std::string& box : BoxNames()) {
+        CAPTURE(box);
+        const bool result = box.starts_with('C');
+        const std::string unit = box.ends_with('H')                           ? "hod"
+                                 : box.starts_with('M') || box.ends_with('M') ? "min"
+                                                                              : "sec";
+        const std::wstring name = result ? L"Celková délka " + Widen(unit)
+                                         : L"Track " + Widen(box.substr(1)) + L" " + Widen(unit);
+        const TAccessibleReading reading = ReadAccessible(Control(box));
+        CHECK(Narrow(reading.Name) == Narrow(name));
+        CHECK(reading.Role == ROLE_SYSTEM_TEXT);
+        CHECK(Narrow(reading.Value) == (box == "M7" ? "42" : "0"));
+    }
+    const std::pair<const char*, const wchar_t*> captions[] = {{"CheckBox1", L"Track 1"},
+                                                               {"CheckBox16", L"Track 16"},
+                                                               {"Button1", L"Celková délka"},
+                                                               {"RadioButton2", L"mm:ss"},
+                                                               {"ChckNic", L"Zrušit označení"}};
+    for (const auto& [control, caption] : captions) {
+        CAPTURE(control);
+        CHECK(Narrow(ReadAccessible(Control(control)).Name) == Narrow(caption));
     }
 }
 

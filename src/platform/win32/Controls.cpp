@@ -4,6 +4,7 @@
 #include "platform/Application.h"
 #include "platform/Forms.h"
 #include "platform/JpegDecoder.h"
+#include "platform/win32/Accessible.h"
 #include "platform/win32/Dpi.h"
 
 #include <map>
@@ -123,6 +124,19 @@ TEdit::TEdit(TControl* parent, const std::string& name, const TRect& bounds)
     : TControl(parent, name, L"EDIT", ES_AUTOHSCROLL | WS_TABSTOP, {}, bounds, WS_EX_CLIENTEDGE) {
     // No limit instead of the system's default of about 30,000 characters.
     SendMessageW(Handle(), EM_SETLIMITTEXT, 0, 0);
+    FEditProcedure = reinterpret_cast<WNDPROC>(SetWindowLongPtrW(
+        Handle(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&TEdit::BoxProcedure)));
+}
+
+// The edit control's own procedure, but for screen readers' requests for the box's object.
+LRESULT CALLBACK TEdit::BoxProcedure(HWND window, UINT message, WPARAM wParam,
+                                     LPARAM lParam) noexcept {
+    auto* box = static_cast<TEdit*>(FromHandle(window));
+    if (message == WM_GETOBJECT && static_cast<DWORD>(lParam) == static_cast<DWORD>(OBJID_CLIENT) &&
+        !box->FAccessibleName.empty())
+        if (const LRESULT answer = AnswerAccessibleObject(window, wParam, box->FAccessibleName))
+            return answer;
+    return CallWindowProcW(box->FEditProcedure, window, message, wParam, lParam);
 }
 
 std::string TEdit::Text() const {

@@ -109,14 +109,16 @@ public:
     void SetText(const std::string& text);
     void SetColor(TColor ground) { FGround = ground; }
     std::optional<TColor> GroundColor() const override;
-    // Screen readers on Windows name a box by the text before it; the name is kept for the
-    // tools that ask the control.
-    void SetAccessibleName(const std::string& name) { FAccessibleName = name; }
-    const std::string& AccessibleName() const { return FAccessibleName; }
+    // The name screen readers give the box, in place of the text before it.
+    void SetAccessibleName(const std::string& name) { FAccessibleName = Widen(name); }
 
 private:
+    static LRESULT CALLBACK BoxProcedure(HWND window, UINT message, WPARAM wParam,
+                                         LPARAM lParam) noexcept;
+
     std::optional<TColor> FGround;
-    std::string FAccessibleName;
+    std::wstring FAccessibleName;
+    WNDPROC FEditProcedure; // the system's edit control's
 };
 
 class TCheckBox : public TControl {
