@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <map>
 #include <memory>
+#include <string>
 #include <tuple>
 #include <type_traits>
 
@@ -61,26 +62,6 @@ const std::wstring& ScalableFace() {
 
 const TColor clWindowFrame = SystemColor(COLOR_WINDOWFRAME);
 const TColor clMenuHighlight = SystemColor(COLOR_MENUHILIGHT);
-
-std::wstring Widen(std::string_view text) {
-    if (text.empty())
-        return {};
-    const int size = static_cast<int>(text.size());
-    std::wstring wide(MultiByteToWideChar(CP_UTF8, 0, text.data(), size, nullptr, 0), L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, text.data(), size, wide.data(), static_cast<int>(wide.size()));
-    return wide;
-}
-
-std::string Narrow(std::wstring_view text) {
-    if (text.empty())
-        return {};
-    const int size = static_cast<int>(text.size());
-    std::string narrow(
-        WideCharToMultiByte(CP_UTF8, 0, text.data(), size, nullptr, 0, nullptr, nullptr), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, text.data(), size, narrow.data(),
-                        static_cast<int>(narrow.size()), nullptr, nullptr);
-    return narrow;
-}
 
 HFONT ScreenFont(const TFont& font, UINT dpi) {
     static std::map<std::tuple<int, bool, bool>, TGdiObject<HFONT>> fonts;
