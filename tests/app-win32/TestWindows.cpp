@@ -563,6 +563,20 @@ TEST_CASE("DPI: Main is laid out at the system's DPI, its client area and contro
     CHECK((style & WS_VSCROLL) == 0);
     CHECK((style & WS_HSCROLL) == 0);
     CheckMainLayout(dpi);
+    // The logo, 150 pixels square at 96 DPI, is scaled with Help and About.
+    for (const TForm* form : {static_cast<TForm*>(Help), static_cast<TForm*>(About)}) {
+        CAPTURE(form->Name());
+        HWND logo = nullptr;
+        for (HWND child = GetWindow(form->Handle(), GW_CHILD); child && !logo;
+             child = GetWindow(child, GW_HWNDNEXT))
+            if (TControl::FromHandle(child)->Name() == "Image1")
+                logo = child;
+        REQUIRE(logo);
+        RECT bounds;
+        GetWindowRect(logo, &bounds);
+        CHECK(bounds.right - bounds.left == Scaled(150, dpi));
+        CHECK(bounds.bottom - bounds.top == Scaled(150, dpi));
+    }
 }
 
 TEST_CASE("A move to a monitor of another DPI lays Main out again for that DPI") {
