@@ -113,13 +113,22 @@ def launch(display, program, watch_options=(), settle_ms=SETTLE_MS, extra_env=No
     return {key: float(value) for key, value in (field.split("=") for field in lines[-1].split())}
 
 
+def stripped(program):
+    """A copy of a Windows program without its debugging sections, as the installer ships it:
+    Wine reads a mingw program file whole into memory, those sections included."""
+    copy = ROOT / "build-windows/benchmarks/windows/stripped" / program.name
+    copy.parent.mkdir(parents=True, exist_ok=True)
+    subprocess.run(["x86_64-w64-mingw32-strip", "-o", copy, program], check=True)
+    return copy
+
+
 def resolve_programs(args, windows=False):
     """The two programs as absolute paths, building Sumarel when it is the default (the Windows
     build's sumarel.exe and floor are built by benchmarks/startup-windows)."""
     if args.program is None and not windows:
         subprocess.run([ROOT / "scripts/build", "build"], check=True, stdout=subprocess.DEVNULL)
-    programs = {"program": args.program or (WINDOWS_SUMAREL if windows else SUMAREL),
-                "floor": args.floor or (WINDOWS_FLOOR if windows else FLOOR)}
+    programs = {"program": args.program or (stripped(WINDOWS_SUMAREL) if windows else SUMAREL),
+                "floor": args.floor or (stripped(WINDOWS_FLOOR) if windows else FLOOR)}
     for name, path in programs.items():
         if not os.access(path, os.R_OK if windows else os.X_OK):
             sys.exit(f"the {name} {path} is not a program")
