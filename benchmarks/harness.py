@@ -1,6 +1,7 @@
-"""Start-up and idle figures of a Qt program on a private X server, against the floor program.
+"""Start-up and idle figures of a program on a private X server, against the floor program.
 
-Run through benchmarks/startup and benchmarks/idle, which install and build what this needs first.
+Run through benchmarks/startup, benchmarks/idle and benchmarks/startup-windows (the Windows build
+under Wine), which install and build what this needs first.
 The timing itself is done by build-bench/startwatch/startwatch; this file starts the display,
 launches the programs in a clean environment and reduces the figures.
 """
@@ -12,13 +13,17 @@ import statistics
 import subprocess
 import sys
 import tempfile
-from contextlib import contextmanager
+from contextlib import contextmanager, nullcontext
 from pathlib import Path
 
 ROOT = Path(__file__).resolve().parent.parent
 WATCHER = ROOT / "build-bench/startwatch/startwatch"
 FLOOR = ROOT / "build-bench/floor/floor"
 SUMAREL = ROOT / "build/src/app/sumarel"
+WINDOWS_FLOOR = ROOT / "build-windows/benchmarks/windows/floor.exe"
+WINDOWS_WATCHER = ROOT / "build-windows/benchmarks/windows/startwatch.exe"
+WINDOWS_SUMAREL = ROOT / "build-windows/src/app/sumarel.exe"
+WINE_PREFIX = ROOT / "build-windows/wine-prefix-bench"
 SETTLE_MS = 1000
 
 
@@ -68,12 +73,39 @@ def private_display():
                     process.wait()
 
 
-def launch(display, program, watch_options=(), settle_ms=SETTLE_MS):
-    """Starts the program once under the watcher with a fresh HOME; returns its figures."""
+def wine_environment():
+    return {"WINEPREFIX": str(WINE_PREFIX), "WINEDEBUG": "-all", "WINEARCH": "win64",
+            "WINEDLLOVERRIDES": "mscoree,mshtml="}
+
+
+@contextmanager
+def wine_session(display):
+    """Boots the benchmark's Wine prefix and keeps its wineserver up, as a desktop session
+    would, so that each launch pays for the program and not for Wine's start; yields the
+    environment that launches add."""
+    with tempfile.TemporaryDirectory(prefix="bench-wine-") as home:
+        env = clean_environment(display, home) | wine_environment()
+        WINE_PREFIX.mkdir(parents=True, exist_ok=True)
+        subprocess.run(["wineserver", "--persistent"], env=env, check=True)
+        try:
+            subprocess.run(["wine", "wineboot", "--init"], env=env, check=True,
+                           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            yield wine_environment()
+        finally:
+            subprocess.run(["wineserver", "--kill"], env=env)
+
+
+def launch(display, program, watch_options=(), settle_ms=SETTLE_MS, extra_env=None):
+    """Starts the program once under the watcher with a fresh HOME; returns its figures. With
+    the Wine environment, the Windows watcher starts the Windows program under Wine."""
+    if extra_env:
+        command = ["wine", WINDOWS_WATCHER, str(settle_ms), "Sumarel v0.7", program]
+    else:
+        command = [WATCHER, "--settle", str(settle_ms), *watch_options, program]
     with tempfile.TemporaryDirectory(prefix="bench-home-") as home:
         result = subprocess.run(
-            [WATCHER, "--settle", str(settle_ms), *watch_options, program],
-            env=clean_environment(display, home), capture_output=True, text=True, timeout=120)
+            command, env=clean_environment(display, home) | (extra_env or {}),
+            capture_output=True, text=True, timeout=120)
     # The program shares the watcher's output; the watcher's figures are the last line.
     lines = result.stdout.splitlines()
     if result.returncode != 0 or not lines:
@@ -81,14 +113,25 @@ def launch(display, program, watch_options=(), settle_ms=SETTLE_MS):
     return {key: float(value) for key, value in (field.split("=") for field in lines[-1].split())}
 
 
-def resolve_programs(args):
-    """The two programs as absolute paths, building Sumarel when it is the default."""
-    if args.program is None:
+def stripped(program):
+    """A copy of a Windows program without its debugging sections, as the installer ships it:
+    Wine reads a mingw program file whole into memory, those sections included."""
+    copy = ROOT / "build-windows/benchmarks/windows/stripped" / program.name
+    copy.parent.mkdir(parents=True, exist_ok=True)
+    subprocess.run(["x86_64-w64-mingw32-strip", "-o", copy, program], check=True)
+    return copy
+
+
+def resolve_programs(args, windows=False):
+    """The two programs as absolute paths, building Sumarel when it is the default (the Windows
+    build's sumarel.exe and floor are built by benchmarks/startup-windows)."""
+    if args.program is None and not windows:
         subprocess.run([ROOT / "scripts/build", "build"], check=True, stdout=subprocess.DEVNULL)
-    programs = {"program": args.program or SUMAREL, "floor": args.floor or FLOOR}
+    programs = {"program": args.program or (stripped(WINDOWS_SUMAREL) if windows else SUMAREL),
+                "floor": args.floor or (stripped(WINDOWS_FLOOR) if windows else FLOOR)}
     for name, path in programs.items():
-        if not os.access(path, os.X_OK):
-            sys.exit(f"the {name} {path} is not an executable")
+        if not os.access(path, os.R_OK if windows else os.X_OK):
+            sys.exit(f"the {name} {path} is not a program")
     return {name: str(Path(path).resolve()) for name, path in programs.items()}
 
 
@@ -96,6 +139,12 @@ def shown(path):
     path = Path(path)
     return str(path.relative_to(ROOT)) if path.is_relative_to(ROOT) else str(path)
 
+
+WINDOWS_STARTUP_FIGURES = [  # key, row title, scale from the watcher's unit
+    ("visible_ms", "visible (ms)", 1),
+    ("painted_ms", "painted (ms)", 1),
+    ("working_set_kib", "working set (MiB)", 1 / 1024),
+]
 
 STARTUP_FIGURES = [  # key, row title, scale from the watcher's unit
     ("mapped_ms", "mapped (ms)", 1),
@@ -106,18 +155,22 @@ STARTUP_FIGURES = [  # key, row title, scale from the watcher's unit
 ]
 
 
-def startup(args):
-    programs = resolve_programs(args)
+def startup(args, windows=False):
+    programs = resolve_programs(args, windows)
     runs = {name: [] for name in programs}
-    with private_display() as (display, description):
+    with private_display() as (display, description), \
+            (wine_session(display) if windows else nullcontext()) as extra_env:
+        if windows:
+            description += ", one Wine prefix with its wineserver kept up"
         for name, program in programs.items():
-            launch(display, program)  # warm-up: page cache, font caches
+            # warm-up: page cache, font caches
+            launch(display, program, extra_env=extra_env)
         for round_number in range(args.runs):
             order = list(programs.items())
             if round_number % 2:
                 order.reverse()
             for name, program in order:
-                runs[name].append(launch(display, program))
+                runs[name].append(launch(display, program, extra_env=extra_env))
             print(f"\rround {round_number + 1}/{args.runs}", end="", file=sys.stderr, flush=True)
     print(file=sys.stderr)
 
@@ -127,7 +180,7 @@ def startup(args):
     print(f"{'':18}{'program':>24}{'floor':>24}{'program/floor':>21}")
     print(f"{'':18}" + f"{'median':>8}{'min':>8}{'max':>8}" * 2
           + f"{'median':>9}{'min':>6}{'max':>6}   (of the {args.runs} pairs)")
-    for key, title, scale in STARTUP_FIGURES:
+    for key, title, scale in WINDOWS_STARTUP_FIGURES if windows else STARTUP_FIGURES:
         row = f"{title:18}"
         for name in programs:
             values = [run[key] * scale for run in runs[name]]
@@ -166,7 +219,7 @@ def positive(kind):
 def main():
     command = sys.argv[1]
     parser = argparse.ArgumentParser(prog=f"benchmarks/{command}")
-    if command == "startup":
+    if command in ("startup", "startup-windows"):
         parser.add_argument("--runs", type=positive(int), default=15,
                             help="launches of each program (default 15)")
     else:
@@ -174,10 +227,14 @@ def main():
                             help="length of the idle stretch (default 10)")
         parser.add_argument("--after", type=positive(float), default=SETTLE_MS / 1000,
                             help="seconds from mapping to the idle stretch (default 1)")
-    parser.add_argument("program", nargs="?", help="default: build/src/app/sumarel, built first")
-    parser.add_argument("floor", nargs="?", help="default: build-bench/floor/floor")
+    windows = command == "startup-windows"
+    parser.add_argument("program", nargs="?", help="default: " + shown(
+        WINDOWS_SUMAREL if windows else SUMAREL) + ("" if windows else ", built first"))
+    parser.add_argument("floor", nargs="?",
+                        help="default: " + shown(WINDOWS_FLOOR if windows else FLOOR))
     args = parser.parse_args(sys.argv[2:])
-    {"startup": startup, "idle": idle}[command](args)
+    {"startup": startup, "idle": idle,
+     "startup-windows": lambda args: startup(args, windows=True)}[command](args)
 
 
 if __name__ == "__main__":

@@ -8,9 +8,11 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
 #include <doctest/doctest.h>
 #include <functional>
 #include <map>
+#include <oleacc.h>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -402,6 +404,271 @@ TEST_CASE("The boxes have no length limit, and a small window scrolls to its con
     ScreenToClient(Main->Handle(), &client);
     CHECK(client.x == 112);
     CHECK(client.y == 88);
+}
+
+namespace {
+
+// A control of Main as the layout places it at 96 DPI, in Main's client area, with its font's
+// character height; a text sized to itself has no designed size.
+struct TDesignedControl {
+    std::string Name;
+    TRect Bounds;
+    int FontHeight;
+    bool Bold;
+};
+
+std::vector<TDesignedControl> MainLayout() {
+    std::vector<TDesignedControl> layout = {
+        {"GroupBox2", {16, 8, 601, 49}, 13, true},
+        {"GroupBox3", {16, 64, 601, 289}, 13, true},
+        {"GroupBox1", {16, 360, 601, 49}, 13, true},
+        {"ChckAll", {40, 32, 89, 17}, 11, false},
+        {"ChckNic", {144, 32, 89, 17}, 11, false},
+        {"ClearForm", {504, 32, 89, 17}, 11, false},
+        {"RadioButton1", {48, 384, 113, 17}, 13, false},
+        {"RadioButton2", {304, 384, 57, 17}, 13, false},
+        {"RadioButton3", {544, 384, 33, 17}, 13, false},
+        {"Button1", {16, 416, 465, 25}, 16, true},
+        {"Button2", {480, 416, 137, 25}, 11, true},
+        {"CH", {176, 456, 60, 21}, 11, true},
+        {"CM", {280, 456, 60, 21}, 11, true},
+        {"CS", {384, 456, 60, 21}, 11, true},
+        {"Label52", {240, 464, 0, 0}, 11, true},
+        {"Label49", {344, 464, 0, 0}, 11, true},
+        {"Label50", {448, 464, 0, 0}, 11, true},
+        // The notice asks for less than the face's smallest size, 11, and shows at that.
+        {"Label51", {392, 496, 0, 0}, 11, false},
+    };
+    const int minTexts[] = {1, 4, 5, 6, 7, 8, 9, 10, 17, 18, 19, 20, 21, 22, 23, 24};
+    const int secTexts[] = {2, 3, 11, 12, 13, 14, 15, 16, 25, 26, 27, 28, 29, 30, 31, 32};
+    for (int track = 1; track <= TrackCount; ++track) {
+        const std::string n = std::to_string(track);
+        const int left = track > 8 ? 304 : 0;
+        const int top = 88 + 32 * ((track - 1) % 8);
+        layout.insert(layout.end(),
+                      {{"CheckBox" + n, {32 + left, top + 8, track > 8 ? 73 : 65, 17}, 13, false},
+                       {"M" + n, {112 + left, top, 60, 24}, 13, false},
+                       {"S" + n, {216 + left, top, 60, 24}, 13, false},
+                       {"StaticText" + std::to_string(minTexts[track - 1]),
+                        {176 + left, top + 8, 0, 0},
+                        13,
+                        false},
+                       {"StaticText" + std::to_string(secTexts[track - 1]),
+                        {280 + left, top + 8, 0, 0},
+                        13,
+                        false}});
+    }
+    return layout;
+}
+
+int Scaled(int designed, UINT dpi) {
+    return MulDiv(designed, static_cast<int>(dpi), 96);
+}
+
+// The DPI the test runs at: the one its ctest entry set in the Wine prefix, else 96.
+UINT TestDpi() {
+    const char* dpi = std::getenv("SUMAREL_TEST_DPI");
+    return dpi ? static_cast<UINT>(std::stoi(dpi)) : 96;
+}
+
+RECT ClientBounds(HWND control) {
+    RECT bounds;
+    GetWindowRect(control, &bounds);
+    MapWindowPoints(nullptr, Main->Handle(), reinterpret_cast<POINT*>(&bounds), 2);
+    return bounds;
+}
+
+LOGFONTW FontOf(HWND control) {
+    LOGFONTW font{};
+    GetObjectW(reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0)), sizeof(font),
+               &font);
+    return font;
+}
+
+SIZE TextExtent(HWND control) {
+    const std::wstring text = Text(control);
+    HDC screen = GetDC(nullptr);
+    const HGDIOBJ previous =
+        SelectObject(screen, reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0)));
+    SIZE extent{};
+    GetTextExtentPoint32W(screen, text.c_str(), static_cast<int>(text.size()), &extent);
+    SelectObject(screen, previous);
+    ReleaseDC(nullptr, screen);
+    return extent;
+}
+
+// The room a control leaves its caption: a push button its face within the frame, a check box or
+// radio button what lies right of its glyph, a group box its top edge beyond the corners.
+int CaptionRoom(HWND control, UINT dpi) {
+    const int width = ClientBounds(control).right - ClientBounds(control).left;
+    switch (GetWindowLongPtrW(control, GWL_STYLE) & BS_TYPEMASK) {
+    case BS_PUSHBUTTON:
+        return width - Scaled(4, dpi);
+    case BS_AUTOCHECKBOX:
+    case BS_AUTORADIOBUTTON:
+        return width - Scaled(16, dpi);
+    default:
+        return width - Scaled(16, dpi);
+    }
+}
+
+// Every control of Main at its designed place and size scaled to the DPI, in its font at the
+// scaled height, with no caption cut.
+void CheckMainLayout(UINT dpi) {
+    for (const TDesignedControl& design : MainLayout()) {
+        CAPTURE(design.Name);
+        HWND control = Control(design.Name);
+        const RECT bounds = ClientBounds(control);
+        CHECK(bounds.left == Scaled(design.Bounds.Left, dpi));
+        CHECK(bounds.top == Scaled(design.Bounds.Top, dpi));
+        const LOGFONTW font = FontOf(control);
+        CHECK(font.lfHeight == -Scaled(design.FontHeight, dpi));
+        CHECK((font.lfWeight == FW_BOLD) == design.Bold);
+        CHECK((std::wstring_view(font.lfFaceName) == L"MS Sans Serif") == (dpi == 96));
+        const SIZE text = TextExtent(control);
+        wchar_t windowClass[16]{};
+        GetClassNameW(control, windowClass, 16);
+        if (design.Bounds.Width == 0) {
+            // A text sized to itself.
+            CHECK(bounds.right - bounds.left == text.cx);
+        } else {
+            CHECK(bounds.right - bounds.left == Scaled(design.Bounds.Width, dpi));
+            CHECK(bounds.bottom - bounds.top == Scaled(design.Bounds.Height, dpi));
+            if (std::wstring_view(windowClass) == L"Button") {
+                CHECK(text.cx <= CaptionRoom(control, dpi));
+                CHECK(text.cy <= bounds.bottom - bounds.top);
+            }
+        }
+    }
+}
+
+} // namespace
+
+TEST_CASE("DPI: Main is laid out at the system's DPI, its client area and controls scaled") {
+    const TProgram program;
+    const UINT dpi = TestDpi();
+    REQUIRE(GetDpiForWindow(Main->Handle()) == dpi);
+    RECT frame{};
+    AdjustWindowRectExForDpi(&frame, GetWindowLongPtrW(Main->Handle(), GWL_STYLE), TRUE,
+                             GetWindowLongPtrW(Main->Handle(), GWL_EXSTYLE), 96);
+    RECT client;
+    GetClientRect(Main->Handle(), &client);
+    CHECK(std::abs(client.right - Scaled(649 - (frame.right - frame.left), dpi)) <= 1);
+    CHECK(std::abs(client.bottom - Scaled(576 - (frame.bottom - frame.top), dpi)) <= 1);
+    RECT outer;
+    GetWindowRect(Main->Handle(), &outer);
+    CHECK(outer.left == 192);
+    CHECK(outer.top == 124);
+    const LONG_PTR style = GetWindowLongPtrW(Main->Handle(), GWL_STYLE);
+    CHECK((style & WS_VSCROLL) == 0);
+    CHECK((style & WS_HSCROLL) == 0);
+    CheckMainLayout(dpi);
+    // The logo, 150 pixels square at 96 DPI, is scaled with Help and About.
+    for (const TForm* form : {static_cast<TForm*>(Help), static_cast<TForm*>(About)}) {
+        CAPTURE(form->Name());
+        HWND logo = nullptr;
+        for (HWND child = GetWindow(form->Handle(), GW_CHILD); child && !logo;
+             child = GetWindow(child, GW_HWNDNEXT))
+            if (TControl::FromHandle(child)->Name() == "Image1")
+                logo = child;
+        REQUIRE(logo);
+        RECT bounds;
+        GetWindowRect(logo, &bounds);
+        CHECK(bounds.right - bounds.left == Scaled(150, dpi));
+        CHECK(bounds.bottom - bounds.top == Scaled(150, dpi));
+    }
+}
+
+TEST_CASE("A move to a monitor of another DPI lays Main out again for that DPI") {
+    const TProgram program;
+    for (const UINT dpi : {144u, 120u, 96u}) {
+        CAPTURE(dpi);
+        const RECT suggested{100, 50, 100 + Scaled(649, dpi), 50 + Scaled(576, dpi)};
+        SendMessageW(Main->Handle(), WM_DPICHANGED, MAKEWPARAM(dpi, dpi),
+                     reinterpret_cast<LPARAM>(&suggested));
+        RECT outer;
+        GetWindowRect(Main->Handle(), &outer);
+        CHECK(outer.left == suggested.left);
+        CHECK(outer.top == suggested.top);
+        CHECK(outer.right == suggested.right);
+        CHECK(outer.bottom == suggested.bottom);
+        CheckMainLayout(dpi);
+    }
+}
+
+namespace {
+
+// COM on the test's thread, for the accessible objects it asks for.
+class TComScope {
+public:
+    TComScope() { CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED); }
+    ~TComScope() { CoUninitialize(); }
+    TComScope(const TComScope&) = delete;
+    TComScope& operator=(const TComScope&) = delete;
+};
+
+// What a screen reader reads of a control through its accessible object.
+struct TAccessibleReading {
+    std::wstring Name;
+    long Role = 0;
+    std::wstring Value;
+};
+
+std::wstring TakeString(BSTR text) {
+    std::wstring taken = text ? std::wstring(text, SysStringLen(text)) : L"";
+    SysFreeString(text);
+    return taken;
+}
+
+TAccessibleReading ReadAccessible(HWND control) {
+    IAccessible* object = nullptr;
+    REQUIRE(AccessibleObjectFromWindow(control, OBJID_CLIENT, __uuidof(IAccessible),
+                                       reinterpret_cast<void**>(&object)) == S_OK);
+    VARIANT self{};
+    self.vt = VT_I4;
+    self.lVal = CHILDID_SELF;
+    TAccessibleReading reading;
+    BSTR text = nullptr;
+    CHECK(object->get_accName(self, &text) == S_OK);
+    reading.Name = TakeString(text);
+    VARIANT role{};
+    CHECK(object->get_accRole(self, &role) == S_OK);
+    reading.Role = role.vt == VT_I4 ? role.lVal : -1;
+    text = nullptr;
+    if (object->get_accValue(self, &text) == S_OK)
+        reading.Value = TakeString(text);
+    object->Release();
+    return reading;
+}
+
+} // namespace
+
+TEST_CASE("Screen readers read each box by its own name, with its role and text") {
+    const TComScope com;
+    const TProgram program;
+    Type("M7", L"42");
+    for (const std::string& box : SheetBoxNames()) {
+        CAPTURE(box);
+        const bool result = box.starts_with('C');
+        const std::string unit = box.ends_with('H')                           ? "hod"
+                                 : box.starts_with('M') || box.ends_with('M') ? "min"
+                                                                              : "sec";
+        const std::wstring name = result ? L"Celková délka " + Widen(unit)
+                                         : L"Track " + Widen(box.substr(1)) + L" " + Widen(unit);
+        const TAccessibleReading reading = ReadAccessible(Control(box));
+        CHECK(Narrow(reading.Name) == Narrow(name));
+        CHECK(reading.Role == ROLE_SYSTEM_TEXT);
+        CHECK(Narrow(reading.Value) == (box == "M7" ? "42" : "0"));
+    }
+    const std::pair<const char*, const wchar_t*> captions[] = {{"CheckBox1", L"Track 1"},
+                                                               {"CheckBox16", L"Track 16"},
+                                                               {"Button1", L"Celková délka"},
+                                                               {"RadioButton2", L"mm:ss"},
+                                                               {"ChckNic", L"Zrušit označení"}};
+    for (const auto& [control, caption] : captions) {
+        CAPTURE(control);
+        CHECK(Narrow(ReadAccessible(Control(control)).Name) == Narrow(caption));
+    }
 }
 
 TEST_CASE("Help opens beside Main and leaves it usable") {

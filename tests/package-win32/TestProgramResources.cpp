@@ -1,5 +1,6 @@
 #include <cstdint>
 #include <doctest/doctest.h>
+#include <iterator>
 #include <string>
 #include <vector>
 #include <windows.h>
@@ -99,4 +100,53 @@ TEST_CASE("The version block") {
         const std::wstring text = size == 0 ? L"" : static_cast<const wchar_t*>(value);
         CHECK(Narrow(text) == expected);
     }
+}
+
+namespace {
+
+// A setting of the program's manifest as the system's loader reads it, from an activation
+// context made of the manifest resource.
+std::wstring ManifestSetting(const wchar_t* schema, const wchar_t* name) {
+    ACTCTXW request{};
+    request.cbSize = sizeof(request);
+    request.dwFlags = ACTCTX_FLAG_RESOURCE_NAME_VALID;
+    request.lpSource = ProgramFile.c_str();
+    request.lpResourceName = MAKEINTRESOURCEW(1);
+    const HANDLE context = CreateActCtxW(&request);
+    REQUIRE(context != INVALID_HANDLE_VALUE);
+    wchar_t value[64]{};
+    SIZE_T written = 0;
+    const BOOL found =
+        QueryActCtxSettingsW(0, context, schema, name, value, std::size(value), &written);
+    ReleaseActCtx(context);
+    return found ? value : L"";
+}
+
+} // namespace
+
+TEST_CASE("The manifest: per-monitor DPI awareness, the invoker's rights, Windows 7 to 11") {
+    CHECK(Narrow(ManifestSetting(L"http://schemas.microsoft.com/SMI/2016/WindowsSettings",
+                                 L"dpiAwareness")) == "PerMonitorV2");
+    CHECK(Narrow(ManifestSetting(L"http://schemas.microsoft.com/SMI/2005/WindowsSettings",
+                                 L"dpiAware")) == "true/pm");
+
+    const HMODULE program = LoadLibraryExW(
+        ProgramFile.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
+    REQUIRE(program != nullptr);
+    const HRSRC resource = FindResourceW(program, MAKEINTRESOURCEW(1), RT_MANIFEST);
+    REQUIRE(resource != nullptr);
+    const std::string manifest(
+        static_cast<const char*>(LockResource(LoadResource(program, resource))),
+        SizeofResource(program, resource));
+    FreeLibrary(program);
+    CHECK(manifest.find(R"(<requestedExecutionLevel level="asInvoker")") != std::string::npos);
+    for (const char* system : {"35138b9a-5d96-4fbd-8e2d-a2440225f93a",    // Windows 7
+                               "4a2f28e3-53b9-4441-ba9c-d69d4a4a6e38",    // 8
+                               "1f676c76-80e1-4239-95bb-83d0f6d0da78",    // 8.1
+                               "8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a"}) { // 10 and 11
+        CAPTURE(system);
+        CHECK(manifest.find(system) != std::string::npos);
+    }
+    // The classic controls, which draw the designed text colours; see the README.
+    CHECK(manifest.find("Microsoft.Windows.Common-Controls") == std::string::npos);
 }

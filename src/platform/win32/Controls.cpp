@@ -4,6 +4,8 @@
 #include "platform/Application.h"
 #include "platform/Forms.h"
 #include "platform/JpegDecoder.h"
+#include "platform/win32/Accessible.h"
+#include "platform/win32/Dpi.h"
 
 #include <map>
 
@@ -47,8 +49,9 @@ TControl::TControl(TControl* parent, const std::string& name, const wchar_t* win
                    DWORD extendedStyle)
     : TObject(parent, name)
     , FForm(&parent->Form())
-    , FBounds{parent->FBounds.Left + bounds.Left, parent->FBounds.Top + bounds.Top, bounds.Width,
-              bounds.Height} {
+    , FDesign{parent->FDesign.Left + bounds.Left, parent->FDesign.Top + bounds.Top, bounds.Width,
+              bounds.Height}
+    , FBounds(Scale(FDesign, FForm->Dpi())) {
     Attach(CreateWindowExW(extendedStyle, windowClass, Widen(caption).c_str(),
                            WS_CHILD | WS_VISIBLE | style, FBounds.Left, FBounds.Top, FBounds.Width,
                            FBounds.Height, FForm->Handle(),
@@ -66,6 +69,16 @@ TControl* TControl::FromHandle(HWND handle) {
     return reinterpret_cast<TControl*>(GetWindowLongPtrW(handle, GWLP_USERDATA));
 }
 
+void TControl::ApplyDpi() {
+    const TRect scaled = Scale(FDesign, FForm->Dpi());
+    FBounds = {scaled.Left, scaled.Top, FDesign.Width ? scaled.Width : FBounds.Width,
+               FDesign.Height ? scaled.Height : FBounds.Height};
+    SetWindowPos(FHandle, nullptr, FBounds.Left, FBounds.Top, FBounds.Width, FBounds.Height,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+    SendMessageW(FHandle, WM_SETFONT, reinterpret_cast<WPARAM>(ShownFont()), TRUE);
+    FontChanged();
+}
+
 void TControl::Resize(int width, int height) {
     FBounds.Width = width;
     FBounds.Height = height;
@@ -73,7 +86,7 @@ void TControl::Resize(int width, int height) {
 }
 
 HFONT TControl::ShownFont() const {
-    return ScreenFont(FFont ? *FFont : FForm->DesignFont());
+    return ScreenFont(FFont ? *FFont : FForm->DesignFont(), FForm->Dpi());
 }
 
 void SetFont(TControl& control, const TFont& font) {
@@ -111,6 +124,19 @@ TEdit::TEdit(TControl* parent, const std::string& name, const TRect& bounds)
     : TControl(parent, name, L"EDIT", ES_AUTOHSCROLL | WS_TABSTOP, {}, bounds, WS_EX_CLIENTEDGE) {
     // No limit instead of the system's default of about 30,000 characters.
     SendMessageW(Handle(), EM_SETLIMITTEXT, 0, 0);
+    FEditProcedure = reinterpret_cast<WNDPROC>(SetWindowLongPtrW(
+        Handle(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&TEdit::BoxProcedure)));
+}
+
+// The edit control's own procedure, but for screen readers' requests for the box's object.
+LRESULT CALLBACK TEdit::BoxProcedure(HWND window, UINT message, WPARAM wParam,
+                                     LPARAM lParam) noexcept {
+    auto* box = static_cast<TEdit*>(FromHandle(window));
+    if (message == WM_GETOBJECT && static_cast<DWORD>(lParam) == static_cast<DWORD>(OBJID_CLIENT) &&
+        !box->FAccessibleName.empty())
+        if (const LRESULT answer = AnswerAccessibleObject(window, wParam, box->FAccessibleName))
+            return answer;
+    return CallWindowProcW(box->FEditProcedure, window, message, wParam, lParam);
 }
 
 std::string TEdit::Text() const {
@@ -192,7 +218,7 @@ void TLabel::FontChanged() {
 }
 
 TImage::TImage(TControl* parent, const std::string& name, const TRect& bounds)
-    : TControl(parent, name, L"STATIC", SS_BITMAP, {}, bounds) {}
+    : TControl(parent, name, L"STATIC", SS_BITMAP | SS_REALSIZECONTROL, {}, bounds) {}
 
 TImage::~TImage() {
     if (FBitmap)

@@ -35,14 +35,17 @@ private:
 // A click handler; Sender is the control or menu item that raised the click.
 using TNotifyEvent = std::function<void(TObject* Sender)>;
 
-// A system control window at its designed bounds on a form. A control made on another control (a
-// button on a group box) is placed relative to that control but is a child window of the form
-// all the same, so that the form gets every control's notifications and colour requests.
+// A system control window at its designed bounds on a form, scaled to the form's DPI. A control
+// made on another control (a button on a group box) is placed relative to that control but is a
+// child window of the form all the same, so that the form gets every control's notifications and
+// colour requests.
 class TControl : public TObject {
 public:
     HWND Handle() const { return FHandle; }
-    // The control's bounds in the form's unscrolled client area.
+    // The control's bounds in the form's unscrolled client area, in pixels at the form's DPI.
     const TRect& Bounds() const { return FBounds; }
+    // Places the control, with its font, as its form's DPI asks.
+    void ApplyDpi();
     TForm& Form() const { return *FForm; }
 
     // The text colour, or none for the system's.
@@ -69,6 +72,7 @@ protected:
 
 private:
     TForm* FForm;
+    TRect FDesign{}; // at 96 DPI; a text sized to itself has no designed size
     TRect FBounds{};
     std::optional<TFont> FFont;
     HWND FHandle = nullptr;
@@ -104,14 +108,16 @@ public:
     void SetText(const std::string& text);
     void SetColor(TColor ground) { FGround = ground; }
     std::optional<TColor> GroundColor() const override;
-    // Screen readers on Windows name a box by the text before it; the name is kept for the
-    // tools that ask the control.
-    void SetAccessibleName(const std::string& name) { FAccessibleName = name; }
-    const std::string& AccessibleName() const { return FAccessibleName; }
+    // The name screen readers give the box, in place of the text before it.
+    void SetAccessibleName(const std::string& name) { FAccessibleName = Widen(name); }
 
 private:
+    static LRESULT CALLBACK BoxProcedure(HWND window, UINT message, WPARAM wParam,
+                                         LPARAM lParam) noexcept;
+
     std::optional<TColor> FGround;
-    std::string FAccessibleName;
+    std::wstring FAccessibleName;
+    WNDPROC FEditProcedure; // the system's edit control's
 };
 
 class TCheckBox : public TControl {
@@ -155,7 +161,8 @@ public:
     using TLabel::TLabel;
 };
 
-// A picture shown at its natural size from the top left corner: neither stretched nor centred.
+// A picture shown from the top left corner at its natural size at 96 DPI, and at any other
+// scaled with the control, as the rest of the layout is.
 class TImage : public TControl {
 public:
     TImage(TControl* parent, const std::string& name, const TRect& bounds);

@@ -1,6 +1,7 @@
 #include "platform/Forms.h"
 
 #include "platform/Application.h"
+#include "platform/win32/Dpi.h"
 
 #include <algorithm>
 
@@ -37,6 +38,7 @@ SIZE ContentSize(HWND form) {
 
 TForm::TForm(const TFormDesign& design)
     : TControl(this, design.Name)
+    , FDesignBounds(design.Bounds)
     , FFont(design.Font)
     , FColor(design.Color) {
     static const ATOM formClass = RegisterFormClass(&TForm::WindowProcedure);
@@ -46,6 +48,9 @@ TForm::TForm(const TFormDesign& design)
                     WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX,
                     bounds.Left, bounds.Top, bounds.Width, bounds.Height, Application->Handle(),
                     nullptr, GetModuleHandleW(nullptr), this);
+    // The monitor at the designed place decides the DPI.
+    FDpi = WindowDpi(Handle());
+    PlaceOnScreen();
 }
 
 TForm::~TForm() {
@@ -91,6 +96,48 @@ void TForm::Close() {
 
 void TForm::SetMenu(TMainMenu* menu) {
     ::SetMenu(Handle(), menu->Handle());
+    PlaceOnScreen();
+}
+
+// The designed client area, scaled to the form's DPI, in the frame and menu bar of that DPI, at
+// its designed place moved in as far as it must to lie within the monitor's work area, its top
+// left corner first; a form larger than the work area shrinks to it and scrolls.
+void TForm::PlaceOnScreen() {
+    const RECT designedFrame = NonClientFrame(Handle(), DesignDpi);
+    const RECT frame = NonClientFrame(Handle(), FDpi);
+    const auto outer = [&](int designed, LONG designedBefore, LONG designedAfter, LONG before,
+                           LONG after) {
+        return Scale(designed - designedBefore - designedAfter, FDpi) + before + after;
+    };
+    int width = outer(FDesignBounds.Width, designedFrame.left, designedFrame.right, frame.left,
+                      frame.right);
+    int height = outer(FDesignBounds.Height, designedFrame.top, designedFrame.bottom, frame.top,
+                       frame.bottom);
+    const RECT designed{FDesignBounds.Left, FDesignBounds.Top, FDesignBounds.Left + width,
+                        FDesignBounds.Top + height};
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof(monitor);
+    GetMonitorInfoW(MonitorFromRect(&designed, MONITOR_DEFAULTTONEAREST), &monitor);
+    const RECT& work = monitor.rcWork;
+    width = std::min<int>(width, work.right - work.left);
+    height = std::min<int>(height, work.bottom - work.top);
+    const int left = std::max<int>(std::min<int>(designed.left, work.right - width), work.left);
+    const int top = std::max<int>(std::min<int>(designed.top, work.bottom - height), work.top);
+    SetWindowPos(Handle(), nullptr, left, top, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+// The controls are placed anew, unscrolled, with fonts for the new DPI, and the form takes the
+// rectangle the system suggests for it.
+void TForm::ChangeDpi(UINT dpi, const RECT& suggested) {
+    FDpi = dpi;
+    ScrollTo(0, 0);
+    for (HWND child = GetWindow(Handle(), GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
+        if (TControl* control = FromHandle(child))
+            control->ApplyDpi();
+    SetWindowPos(Handle(), nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
+                 suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
+    UpdateScrollBars();
+    InvalidateRect(Handle(), nullptr, TRUE);
 }
 
 void TForm::MenuChanged() {
@@ -180,6 +227,9 @@ LRESULT TForm::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         return 0;
     case WM_SIZE:
         UpdateScrollBars();
+        return 0;
+    case WM_DPICHANGED:
+        ChangeDpi(HIWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
         return 0;
     case WM_HSCROLL:
     case WM_VSCROLL:

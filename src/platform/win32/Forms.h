@@ -1,12 +1,15 @@
 #pragma once
 
 #include "platform/win32/Controls.h"
+#include "platform/win32/Dpi.h"
 
 #include <span>
 
 // A top-level window of the program, owned by the application's window so that it has no
 // taskbar entry of its own. Its controls are child windows; Tab and Shift+Tab move through them
 // in the order SetTabOrder gives, by the dialog manager that the message loop passes keys to.
+// The form and its controls are laid out at the DPI of the monitor the form is on, and again
+// when it moves to a monitor of another DPI.
 class TForm : public TControl {
 public:
     explicit TForm(const TFormDesign& design);
@@ -30,6 +33,7 @@ public:
 
     const TFont& DesignFont() const { return FFont; }
     TColor Color() const { return FColor; }
+    UINT Dpi() const { return FDpi; }
 
     // The form a window is, or nullptr when it is not one of the program's forms.
     static TForm* FromWindow(HWND window);
@@ -39,12 +43,16 @@ private:
                                             LPARAM lParam) noexcept;
     LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT ControlColor(UINT message, HDC context, HWND control);
+    void PlaceOnScreen();
+    void ChangeDpi(UINT dpi, const RECT& suggested);
     void UpdateScrollBars();
     void ScrollTo(int x, int y);
     void Scroll(int bar, WORD request);
 
+    TRect FDesignBounds;
     TFont FFont;
     TColor FColor;
+    UINT FDpi = DesignDpi;
     HWND FFocus = nullptr; // the control that had the focus when the form was last active
     TPoint FScrolled{0, 0};
     bool FModal = false;

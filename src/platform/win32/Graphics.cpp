@@ -1,10 +1,13 @@
 #include "platform/win32/Graphics.h"
 
+#include "platform/win32/Dpi.h"
+
 #include <algorithm>
 #include <map>
 #include <memory>
+#include <string>
+#include <tuple>
 #include <type_traits>
-#include <utility>
 
 namespace {
 
@@ -24,20 +27,56 @@ struct TDeleteObject {
 template <class THandle>
 using TGdiObject = std::unique_ptr<std::remove_pointer_t<THandle>, TDeleteObject>;
 
+int CALLBACK NoteFace(const LOGFONTW* /*face*/, const TEXTMETRICW* /*metrics*/, DWORD type,
+                      LPARAM found) {
+    if (type & TRUETYPE_FONTTYPE)
+        *reinterpret_cast<bool*>(found) = true;
+    return 0;
+}
+
+// The scalable face that stands in for MS Sans Serif: Microsoft Sans Serif, its TrueType
+// version, where the system has it, else the face of the system's message boxes.
+std::wstring FindScalableFace() {
+    LOGFONTW wanted{};
+    wanted.lfCharSet = DEFAULT_CHARSET;
+    constexpr wchar_t TrueTypeFace[] = L"Microsoft Sans Serif";
+    std::copy(std::begin(TrueTypeFace), std::end(TrueTypeFace), wanted.lfFaceName);
+    bool found = false;
+    HDC screen = GetDC(nullptr);
+    EnumFontFamiliesExW(screen, &wanted, &NoteFace, reinterpret_cast<LPARAM>(&found), 0);
+    ReleaseDC(nullptr, screen);
+    if (found)
+        return TrueTypeFace;
+    NONCLIENTMETRICSW metrics{};
+    metrics.cbSize = sizeof(metrics);
+    SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof(metrics), &metrics, 0);
+    return metrics.lfMessageFont.lfFaceName;
+}
+
+const std::wstring& ScalableFace() {
+    static const std::wstring face = FindScalableFace();
+    return face;
+}
+
 } // namespace
 
 const TColor clWindowFrame = SystemColor(COLOR_WINDOWFRAME);
 const TColor clMenuHighlight = SystemColor(COLOR_MENUHILIGHT);
 
-HFONT ScreenFont(const TFont& font) {
-    static std::map<std::pair<int, bool>, TGdiObject<HFONT>> fonts;
-    const int height = std::max(font.Height, SmallestHeight);
-    auto& made = fonts[{height, font.Bold}];
-    if (!made)
+HFONT ScreenFont(const TFont& font, UINT dpi) {
+    static std::map<std::tuple<int, bool, bool>, TGdiObject<HFONT>> fonts;
+    // The bitmap face has its sizes for 96 DPI alone; at any other its characters would be
+    // stretched or too small, so a scalable face takes its place there.
+    const bool bitmapFace = dpi == DesignDpi;
+    const int height = Scale(std::max(font.Height, SmallestHeight), dpi);
+    auto& made = fonts[{height, font.Bold, bitmapFace}];
+    if (!made) {
+        const wchar_t* face = bitmapFace ? L"MS Sans Serif" : ScalableFace().c_str();
         // A negative height asks for the character height, internal leading excluded.
         made.reset(CreateFontW(-height, 0, 0, 0, font.Bold ? FW_BOLD : FW_NORMAL, FALSE, FALSE,
                                FALSE, EASTEUROPE_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
-                               DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, L"MS Sans Serif"));
+                               DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, face));
+    }
     return made.get();
 }
 

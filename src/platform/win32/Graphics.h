@@ -11,6 +11,7 @@ constexpr COLORREF ToColorRef(const TColor& color) {
     return RGB(color.Red, color.Green, color.Blue);
 }
 
-// "MS Sans Serif" at the font's character height, in Central European code page 1250.
-HFONT ScreenFont(const TFont& font);
+// "MS Sans Serif" at the font's character height, in Central European code page 1250; at a DPI
+// other than 96, the height scaled to it in the scalable face that stands in for that face.
+HFONT ScreenFont(const TFont& font, UINT dpi);
 HBRUSH SolidBrush(const TColor& color);
