@@ -9,6 +9,8 @@ TApplication* Application = nullptr;
 namespace {
 
 constexpr wchar_t ApplicationClass[] = L"SumarelApplication";
+// Posted to the application's window once it is restored from its taskbar entry.
+constexpr UINT WM_ACTIVATEFORM = WM_APP + 1;
 
 ATOM RegisterApplicationClass(WNDPROC procedure) {
     WNDCLASSEXW application{};
@@ -30,10 +32,6 @@ std::vector<HWND> ThreadWindows() {
     std::vector<HWND> windows;
     EnumThreadWindows(GetCurrentThreadId(), &CollectWindow, reinterpret_cast<LPARAM>(&windows));
     return windows;
-}
-
-bool IsLowSurrogate(wchar_t c) {
-    return c >= 0xDC00 && c <= 0xDFFF;
 }
 
 std::string ModuleName() {
@@ -76,11 +74,18 @@ LRESULT CALLBACK TApplication::WindowProcedure(HWND window, UINT message, WPARAM
     switch (message) {
     case WM_ACTIVATE:
         // Activation through the taskbar entry goes on to the form that was last active.
-        if (LOWORD(wParam) != WA_INACTIVE && !IsIconic(window)) {
-            HWND last = GetLastActivePopup(window);
-            if (last != window && IsWindowVisible(last) && IsWindowEnabled(last))
-                SetActiveWindow(last);
-        }
+        if (LOWORD(wParam) != WA_INACTIVE && !IsIconic(window))
+            ActivateLastForm(window);
+        return 0;
+    case WM_SIZE:
+        // Restored from the taskbar entry, the window is activated while still minimised; the
+        // forms are shown again only after that.
+        if (wParam == SIZE_RESTORED)
+            PostMessageW(window, WM_ACTIVATEFORM, 0, 0);
+        return 0;
+    case WM_ACTIVATEFORM:
+        if (GetActiveWindow() == window && !IsIconic(window))
+            ActivateLastForm(window);
         return 0;
     case WM_CLOSE:
         if (Application && Application->MainForm())
@@ -88,6 +93,15 @@ LRESULT CALLBACK TApplication::WindowProcedure(HWND window, UINT message, WPARAM
         return 0;
     }
     return DefWindowProcW(window, message, wParam, lParam);
+}
+
+// The form that was last active, or Main when none was yet (after a start minimised, say).
+void TApplication::ActivateLastForm(HWND window) {
+    HWND last = GetLastActivePopup(window);
+    if (last == window && Application && Application->MainForm())
+        last = Application->MainForm()->Handle();
+    if (last != window && IsWindowVisible(last) && IsWindowEnabled(last))
+        SetActiveWindow(last);
 }
 
 void TApplication::Run() {
@@ -98,10 +112,12 @@ void TApplication::Run() {
     ShowWindow(FHandle, SW_SHOWNOACTIVATE);
     switch (ShowCommand) {
     case SW_SHOWMAXIMIZED:
-        ShowWindow(main->Handle(), SW_SHOWMAXIMIZED);
+        main->ShowMaximized();
         break;
     case SW_SHOWMINNOACTIVE:
+        // Hidden with the minimised window that owns it, and shown again when that is restored.
         ShowWindow(main->Handle(), SW_SHOWNOACTIVATE);
+        ShowOwnedPopups(FHandle, FALSE);
         ShowWindow(FHandle, SW_SHOWMINNOACTIVE);
         break;
     default:
@@ -145,7 +161,8 @@ void TApplication::ProcessMessages() {
 void TApplication::ShowException(const std::exception& error) {
     // Our own errors carry their whole message, a NUL taken from a box's text included.
     const auto* own = dynamic_cast<const Exception*>(&error);
-    ShowErrorBox(Title, AppendFullStop(own ? std::string_view(own->Message()) : error.what()));
+    ShowErrorBox(FHandle, Title,
+                 AppendFullStop(own ? std::string_view(own->Message()) : error.what()));
 }
 
 TForm* TApplication::MainForm() const {
@@ -169,19 +186,6 @@ TModalScope::~TModalScope() {
         SetActiveWindow(FActive);
 }
 
-std::wstring ShownMessage(std::wstring message) {
-    if (message.size() <= LongestShownMessage)
-        return message;
-    std::size_t head = LongestShownMessage / 2;
-    std::size_t tail = message.size() - LongestShownMessage / 2;
-    // No surrogate pair is cut in two.
-    if (IsLowSurrogate(message[head]))
-        --head;
-    if (IsLowSurrogate(message[tail]))
-        ++tail;
-    return message.substr(0, head) + L"\u2026" + message.substr(tail);
-}
-
 std::wstring AppendFullStop(std::string_view message) {
     std::wstring text = Widen(message);
     if (TakesFullStop(message))
@@ -189,13 +193,10 @@ std::wstring AppendFullStop(std::string_view message) {
     return text;
 }
 
-void ShowErrorBox(const std::string& caption, const std::wstring& text, UINT extraFlags) {
-    HWND active = GetActiveWindow();
+void ShowErrorBox(HWND owner, const std::string& caption, const std::wstring& text,
+                  UINT extraFlags) {
     const TModalScope scope(nullptr);
-    MessageBoxW(active        ? active
-                : Application ? Application->Handle()
-                              : nullptr,
-                ShownMessage(text).c_str(), Widen(caption).c_str(),
+    MessageBoxW(owner, ShownMessage(text, owner).c_str(), Widen(caption).c_str(),
                 MB_OK | MB_ICONERROR | extraFlags);
 }
 
@@ -205,10 +206,10 @@ int RunProgram(char* /*argv*/[], const std::function<void()>& program) {
         program();
         return 0;
     } catch (const std::exception& error) {
-        ShowErrorBox("Application Error", Widen(StartupFailureText(&error, ModuleName())),
+        ShowErrorBox(nullptr, "Application Error", Widen(StartupFailureText(&error, ModuleName())),
                      MB_TASKMODAL);
     } catch (...) {
-        ShowErrorBox("Application Error", Widen(StartupFailureText(nullptr, ModuleName())),
+        ShowErrorBox(nullptr, "Application Error", Widen(StartupFailureText(nullptr, ModuleName())),
                      MB_TASKMODAL);
     }
     return 1;

@@ -18,6 +18,9 @@ public:
 
     // Makes the form visible and activates it.
     void Show();
+    // Opens the form maximised, which it stays until it is restored; it cannot be maximised
+    // otherwise.
+    void ShowMaximized();
     // Shows the form with every other window of the program disabled until it is closed.
     TModalResult ShowModal();
     // As the close box does.
@@ -47,6 +50,7 @@ private:
     TColor FColor;
     HWND FFocus = nullptr; // the control that had the focus when the form was last active
     TPoint FScrolled{0, 0};
+    bool FMaximizeAllowed = false;
     bool FModal = false;
     bool FModalDone = false;
 };

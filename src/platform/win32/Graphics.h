@@ -16,6 +16,8 @@ constexpr COLORREF ToColorRef(const TColor& color) {
     return RGB(color.Red, color.Green, color.Blue);
 }
 
-// "MS Sans Serif" at the font's character height, in Central European code page 1250.
+// "MS Sans Serif" at the font's character height, in the system's default character set: the
+// texts go through the Unicode functions, so no Czech letter depends on the code page, and the
+// font mapper keeps the face on systems of every locale.
 HFONT ScreenFont(const TFont& font);
 HBRUSH SolidBrush(const TColor& color);
