@@ -620,39 +620,146 @@ BOOL CALLBACK FindMainOfProcess(HWND window, LPARAM search) {
     return TRUE;
 }
 
+// The program file run as a process of its own, as another program on the desktop meets it: its
+// windows are reached only through their handles and messages.
+class TProgramProcess {
+public:
+    TProgramProcess() {
+        // The program file as Wine sees the build's path, through its drive Z:.
+        std::wstring program = L"Z:" + Widen(SUMAREL_PROGRAM);
+        std::replace(program.begin(), program.end(), L'/', L'\\');
+        STARTUPINFOW startup{};
+        startup.cb = sizeof(startup);
+        REQUIRE(CreateProcessW(program.c_str(), nullptr, nullptr, nullptr, FALSE, 0, nullptr,
+                               nullptr, &startup, &FProcess));
+        TProcessWindow main{FProcess.dwProcessId, nullptr};
+        WaitFor([&] {
+            EnumWindows(&FindMainOfProcess, reinterpret_cast<LPARAM>(&main));
+            return main.Found != nullptr;
+        });
+        FMain = main.Found;
+        REQUIRE(FMain);
+    }
+    ~TProgramProcess() {
+        if (WaitForSingleObject(FProcess.hProcess, 0) != WAIT_OBJECT_0)
+            TerminateProcess(FProcess.hProcess, 99);
+        CloseHandle(FProcess.hThread);
+        CloseHandle(FProcess.hProcess);
+    }
+    TProgramProcess(const TProgramProcess&) = delete;
+    TProgramProcess& operator=(const TProgramProcess&) = delete;
+
+    DWORD Id() const { return FProcess.dwProcessId; }
+    HWND MainWindow() const { return FMain; }
+    // Whether the program still runs and answers its messages.
+    bool Answers() const {
+        DWORD_PTR result = 0;
+        return WaitForSingleObject(FProcess.hProcess, 0) == WAIT_TIMEOUT &&
+               SendMessageTimeoutW(FMain, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 5000, &result);
+    }
+    // The child of Main with this caption, or at this place in its client area.
+    HWND Child(const std::wstring& caption) const {
+        for (HWND child = GetWindow(FMain, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
+            if (Text(child) == caption)
+                return child;
+        FAIL("no control " << Narrow(caption));
+        return nullptr;
+    }
+    HWND Child(POINT place) const {
+        for (HWND child = GetWindow(FMain, GW_CHILD); child;
+             child = GetWindow(child, GW_HWNDNEXT)) {
+            RECT bounds = ScreenRect(child);
+            MapWindowPoints(nullptr, FMain, reinterpret_cast<POINT*>(&bounds), 2);
+            if (bounds.left == place.x && bounds.top == place.y)
+                return child;
+        }
+        FAIL("no control at " << place.x << ", " << place.y);
+        return nullptr;
+    }
+    // Closes Main by its close box; the exit code, or 99 when the program did not end.
+    DWORD Close() const {
+        PostMessageW(FMain, WM_CLOSE, 0, 0);
+        DWORD exitCode = 99;
+        if (WaitForSingleObject(FProcess.hProcess, 20000) == WAIT_OBJECT_0)
+            GetExitCodeProcess(FProcess.hProcess, &exitCode);
+        return exitCode;
+    }
+
+private:
+    PROCESS_INFORMATION FProcess{};
+    HWND FMain = nullptr;
+};
+
 } // namespace
 
 TEST_CASE("The program file opens Main where designed and ends with exit code 0 when it closes") {
-    // The program file as Wine sees the build's path, through its drive Z:.
-    std::wstring program = L"Z:" + Widen(SUMAREL_PROGRAM);
-    std::replace(program.begin(), program.end(), L'/', L'\\');
-    STARTUPINFOW startup{};
-    startup.cb = sizeof(startup);
-    PROCESS_INFORMATION process{};
-    REQUIRE(CreateProcessW(program.c_str(), nullptr, nullptr, nullptr, FALSE, 0, nullptr, nullptr,
-                           &startup, &process));
-    TProcessWindow main{process.dwProcessId, nullptr};
-    CHECK(WaitFor([&] {
-        EnumWindows(&FindMainOfProcess, reinterpret_cast<LPARAM>(&main));
-        return main.Found != nullptr;
-    }));
-    if (main.Found) {
-        RECT frame;
-        GetWindowRect(main.Found, &frame);
-        CHECK(frame.left == 192);
-        CHECK(frame.top == 124);
-        // Menus belong to their process under Wine, so the close box stands in for Konec here.
-        PostMessageW(main.Found, WM_CLOSE, 0, 0);
-    }
-    const bool ended = WaitForSingleObject(process.hProcess, 20000) == WAIT_OBJECT_0;
-    if (!ended)
-        TerminateProcess(process.hProcess, 99);
-    DWORD exitCode = 99;
-    GetExitCodeProcess(process.hProcess, &exitCode);
-    CloseHandle(process.hThread);
-    CloseHandle(process.hProcess);
-    CHECK(ended);
-    CHECK(exitCode == 0);
+    const TProgramProcess program;
+    const RECT frame = ScreenRect(program.MainWindow());
+    CHECK(frame.left == 192);
+    CHECK(frame.top == 124);
+    // Menus belong to their process under Wine, so the close box stands in for Konec here.
+    CHECK(program.Close() == 0);
+}
+
+TEST_CASE("Another program's window in a command, or data it writes into ours, crashes nothing") {
+    const TProgramProcess program;
+    HWND main = program.MainWindow();
+    HWND total = program.Child(L"Celková délka");
+    // A window of this process whose user data the program could take for a pointer.
+    HWND foreign = CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
+                                   GetModuleHandleW(nullptr), nullptr);
+    SetWindowLongPtrW(foreign, GWLP_USERDATA, 0x7E57DA7A);
+    PostMessageW(main, WM_COMMAND, MAKEWPARAM(1000, BN_CLICKED), reinterpret_cast<LPARAM>(foreign));
+    PostMessageW(main, WM_CTLCOLORSTATIC, 0, reinterpret_cast<LPARAM>(foreign));
+    // The same data written into the program's own windows.
+    SetWindowLongPtrW(main, GWLP_USERDATA, 0x7E57DA7A);
+    SetWindowLongPtrW(total, GWLP_USERDATA, 0x7E57DA7A);
+    CHECK(GetWindowLongPtrW(total, GWLP_USERDATA) == 0x7E57DA7A);
+    InvalidateRect(main, nullptr, TRUE);
+    CHECK(program.Answers());
+
+    // The sheet still works.
+    const std::wstring minutes = L"2";
+    SendMessageW(program.Child(POINT{112, 88}), WM_SETTEXT, 0,
+                 reinterpret_cast<LPARAM>(minutes.c_str()));
+    PostMessageW(total, BM_CLICK, 0, 0);
+    HWND cm = program.Child(POINT{280, 456});
+    CHECK(WaitFor([&] { return Text(cm) == L"2"; }));
+    DestroyWindow(foreign);
+    CHECK(program.Close() == 0);
+}
+
+TEST_CASE("Commands another program posts behind the error box do nothing") {
+    const TProgramProcess program;
+    HWND m1 = program.Child(POINT{112, 88});
+    HWND s16 = program.Child(POINT{520, 312});
+    const std::wstring bad = L"x";
+    SendMessageW(m1, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(bad.c_str()));
+    // Handled after everything posted before it, as it changes S16.
+    const auto afterPosted = [&] {
+        const std::wstring before = Text(s16);
+        PostMessageW(s16, WM_CHAR, L'7', 1);
+        return WaitFor([&] { return Text(s16) != before; });
+    };
+
+    for (int click = 0; click < 50; ++click)
+        PostMessageW(program.Child(L"Celková délka"), BM_CLICK, 0, 0);
+    REQUIRE(WaitFor([&] { return !MessageBoxes(program.Id()).empty(); }));
+    for (const wchar_t* command : {L"Vyčistit formulář", L"Zrušit označení"})
+        PostMessageW(program.Child(command), BM_CLICK, 0, 0);
+    REQUIRE(afterPosted());
+    const std::vector<HWND> boxes = MessageBoxes(program.Id());
+    CHECK(boxes.size() == 1);
+    CHECK(Text(m1) == bad);
+    CHECK(SendMessageW(program.Child(L"Track 1"), BM_GETCHECK, 0, 0) == BST_CHECKED);
+
+    for (HWND box : boxes)
+        PostMessageW(box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED),
+                     reinterpret_cast<LPARAM>(GetDlgItem(box, IDOK)));
+    REQUIRE(afterPosted());
+    CHECK(MessageBoxes(program.Id()).empty());
+    CHECK(IsWindowEnabled(program.MainWindow()));
+    CHECK(program.Close() == 0);
 }
 
 namespace {
