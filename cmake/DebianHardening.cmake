@@ -1,8 +1,8 @@
 # Optimised builds of our targets take Debian's hardening flags, as Debian's own packages do: the stack
 # protector, fortified library calls and read-only relocations bound at start. Optimisation and
 # debug information stay the build type's; sanitized and fuzzing builds take none of them, and
-# neither does the Windows build, whose linker and runtime they are not written for.
-if(SUMAREL_SANITIZE OR SUMAREL_FUZZ OR WIN32
+# neither do the Windows and web builds, whose linkers and runtimes they are not written for.
+if(SUMAREL_SANITIZE OR SUMAREL_FUZZ OR WIN32 OR EMSCRIPTEN
         OR NOT CMAKE_BUILD_TYPE MATCHES "^(Release|RelWithDebInfo|MinSizeRel)$")
     return()
 endif()
