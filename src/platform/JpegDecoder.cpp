@@ -1,6 +1,7 @@
 #include "platform/JpegDecoder.h"
 
 #include "Exception.h"
+#include "platform/PictureKinds.h"
 
 #include <csetjmp>
 #include <cstdio>
@@ -18,6 +19,16 @@
 // throws from its own C++ frame.
 
 namespace {
+
+// The kind registers itself from a static initialiser, before main runs, on purpose: the Help and
+// About windows load their logo while they are created, and nothing in the program main registers
+// picture kinds. Linking this object straight into every program keeps the initialiser in
+// (src/platform/CMakeLists.txt).
+[[maybe_unused]] const bool Registered = [] {
+    RegisterPictureKind("jpeg", "JPEG Image File", &DecodeJpegRows);
+    RegisterPictureKind("jpg", "JPEG Image File", &DecodeJpegRows);
+    return true;
+}();
 
 struct TErrorManager {
     jpeg_error_mgr Base; // first, so that libjpeg's pointer to it is a pointer to the whole

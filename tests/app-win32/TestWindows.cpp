@@ -1,9 +1,11 @@
+#include "Exception.h"
 #include "Program.h"
 #include "Sheet.h"
 #include "Unit1.h"
 #include "Unit2.h"
 #include "Unit3.h"
 #include "platform/Application.h"
+#include "platform/PictureKinds.h"
 
 #include <algorithm>
 #include <atomic>
@@ -96,18 +98,50 @@ struct TCaughtBox {
     std::wstring Text;
     HWND Owner;
     bool MainEnabled;
+    bool HelpEnabled;
+    RECT Frame;
+    RECT Ok;
+    RECT WorkArea; // of the box's monitor
 };
 
-BOOL CALLBACK FindBoxOfProcess(HWND window, LPARAM found) {
+struct TProcessBoxes {
+    DWORD Process;
+    std::vector<HWND> Found;
+};
+
+BOOL CALLBACK CollectBoxOfProcess(HWND window, LPARAM boxes) {
+    auto* wanted = reinterpret_cast<TProcessBoxes*>(boxes);
     wchar_t name[16]{};
     DWORD process = 0;
     GetWindowThreadProcessId(window, &process);
-    if (process == GetCurrentProcessId() && IsWindowVisible(window) &&
-        GetClassNameW(window, name, 16) && std::wstring_view(name) == L"#32770") {
-        *reinterpret_cast<HWND*>(found) = window;
-        return FALSE;
-    }
+    if (process == wanted->Process && IsWindowVisible(window) && GetClassNameW(window, name, 16) &&
+        std::wstring_view(name) == L"#32770")
+        wanted->Found.push_back(window);
     return TRUE;
+}
+
+// The system message boxes a process shows.
+std::vector<HWND> MessageBoxes(DWORD process = GetCurrentProcessId()) {
+    TProcessBoxes boxes{process, {}};
+    EnumWindows(&CollectBoxOfProcess, reinterpret_cast<LPARAM>(&boxes));
+    return boxes.Found;
+}
+
+RECT ScreenRect(HWND window) {
+    RECT rect{};
+    GetWindowRect(window, &rect);
+    return rect;
+}
+
+bool Contains(const RECT& outer, const RECT& inner) {
+    return inner.left >= outer.left && inner.top >= outer.top && inner.right <= outer.right &&
+           inner.bottom <= outer.bottom;
+}
+
+// The text without the line breaks and directional isolates that the box adds.
+std::wstring Plain(std::wstring text) {
+    std::erase_if(text, [](wchar_t c) { return c == L'\n' || c == L'\u2068' || c == L'\u2069'; });
+    return text;
 }
 
 BOOL CALLBACK ReadBoxText(HWND child, LPARAM text) {
@@ -126,12 +160,23 @@ std::optional<TCaughtBox> CatchMessageBox(const std::function<void()>& action) {
     std::thread watcher([&] {
         HWND box = nullptr;
         WaitFor([&] {
-            return done || (EnumWindows(&FindBoxOfProcess, reinterpret_cast<LPARAM>(&box)), box);
+            const std::vector<HWND> boxes = MessageBoxes();
+            box = boxes.empty() ? nullptr : boxes.front();
+            return done || box;
         });
         if (!box)
             return;
-        TCaughtBox seen{
-            Text(box), {}, GetWindow(box, GW_OWNER), Main && IsWindowEnabled(Main->Handle())};
+        MONITORINFO monitor{};
+        monitor.cbSize = sizeof(monitor);
+        GetMonitorInfoW(MonitorFromWindow(box, MONITOR_DEFAULTTONEAREST), &monitor);
+        TCaughtBox seen{Text(box),
+                        {},
+                        GetWindow(box, GW_OWNER),
+                        Main && IsWindowEnabled(Main->Handle()),
+                        Help && IsWindowEnabled(Help->Handle()),
+                        ScreenRect(box),
+                        ScreenRect(GetDlgItem(box, IDOK)),
+                        monitor.rcWork};
         EnumChildWindows(box, &ReadBoxText, reinterpret_cast<LPARAM>(&seen.Text));
         caught = seen;
         PostMessageW(box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED),
@@ -281,15 +326,12 @@ TEST_CASE("A bad box brings the system's error box with its text quoted, and not
         std::string Button;
         std::wstring Text;
     };
-    // Wine's edit control takes seconds for a text of 100,000 characters; Windows' does not.
-    const std::wstring longMessage =
-        L"'" + std::wstring(20000, L'9') + L"' is not a valid integer value.";
     const TRow rows[] = {
         {"a bad minutes box stops the total",
          {{"M1", L"1:30"}, {"S1", L"5"}, {"CH", L"7"}},
          "",
          "Button1",
-         L"'1:30' is not a valid integer value."},
+         L"'\u20681:30\u2069' is not a valid integer value."},
         {"an emptied box is named by its empty text",
          {{"S3", L""}},
          "",
@@ -299,7 +341,7 @@ TEST_CASE("A bad box brings the system's error box with its text quoted, and not
          {{"M2", L"Šířka ₂ 😀"}},
          "",
          "Button1",
-         L"'Šířka ₂ 😀' is not a valid integer value."},
+         L"'\u2068Šířka ₂ 😀\u2069' is not a valid integer value."},
         {"a total beyond the range of a box",
          {{"M1", L"35791395"}},
          "RadioButton3",
@@ -309,13 +351,22 @@ TEST_CASE("A bad box brings the system's error box with its text quoted, and not
          {{"CH", L"a"}, {"CM", L"b"}},
          "",
          "Button2",
-         L"'a' is not a valid integer value."},
-        {"a long text is shown with its middle left out, and the box keeps it whole",
-         {{"S5", longMessage.substr(1, 20000)}},
+         L"'\u2068a\u2069' is not a valid integer value."},
+        {"a right-to-left override in the quote turns the quote alone",
+         {{"M1", L"12\u202E34"}},
          "",
          "Button1",
-         longMessage.substr(0, LongestShownMessage / 2) + L"\u2026" +
-             longMessage.substr(longMessage.size() - LongestShownMessage / 2)},
+         L"'\u206812\u202E34\u2069' is not a valid integer value."},
+        {"each line of the quote is isolated on its own",
+         {{"M1", L"1\u2029\u202E2"}},
+         "",
+         "Button1",
+         L"'\u20681\u2069\u2029\u2068\u202E2\u2069' is not a valid integer value."},
+        {"an isolate the quote closes early is opened again, one it leaves open is closed",
+         {{"M1", L"a\u2069\u202Eb\u2067c"}},
+         "",
+         "Button1",
+         L"'\u2068\u2068a\u2069\u202Eb\u2067c\u2069\u2069' is not a valid integer value."},
     };
     for (const TRow& row : rows) {
         CAPTURE(row.Rule);
@@ -329,7 +380,7 @@ TEST_CASE("A bad box brings the system's error box with its text quoted, and not
         REQUIRE(box);
         CHECK(box->Caption == L"Sumarel");
         CHECK(box->Text == row.Text);
-        CHECK(box->Owner == Main->Handle());
+        CHECK(box->Owner == Application->Handle());
         CHECK(!box->MainEnabled);
         CHECK(ReadBoxes() == boxes);
         CHECK(SheetTicks() == ticks);
@@ -337,14 +388,70 @@ TEST_CASE("A bad box brings the system's error box with its text quoted, and not
     }
 }
 
-TEST_CASE("The shown message keeps surrogate pairs whole") {
+TEST_CASE("A message beyond the longest shown loses its middle, and no surrogate pair is cut") {
     const std::wstring pair = L"\U0001F600";
-    const std::wstring message = L"'" + std::wstring(LongestShownMessage / 2 - 2, L'9') + pair +
+    const std::wstring whole(LongestShownMessage, L'9');
+    CHECK(ShortenedMessage(whole) == whole);
+    CHECK(ShortenedMessage(whole + L"8") ==
+          whole.substr(0, LongestShownMessage / 2) + L"\u2026" + whole.substr(0, 1999) + L"8");
+
+    // The pair stands where the shown beginning ends.
+    const std::wstring headCut = L"'" + std::wstring(LongestShownMessage / 2 - 2, L'9') + pair +
                                  std::wstring(LongestShownMessage, L'8') + L"'";
-    const std::wstring shown = ShownMessage(message);
+    std::wstring shown = ShortenedMessage(headCut);
     CHECK(shown.find(L'\u2026') == LongestShownMessage / 2 - 1);
     CHECK(shown.size() == LongestShownMessage);
-    CHECK(ShownMessage(L"'x'") == L"'x'");
+
+    // The pair stands where the shown end begins.
+    const std::wstring tailCut = std::wstring(LongestShownMessage, L'8') + pair +
+                                 std::wstring(LongestShownMessage / 2 - 1, L'9');
+    shown = ShortenedMessage(tailCut);
+    CHECK(shown.substr(shown.find(L'\u2026') + 1) ==
+          std::wstring(LongestShownMessage / 2 - 1, L'9'));
+    CHECK(shown.size() == LongestShownMessage);
+}
+
+TEST_CASE("A long message is fitted to the work area, and the box keeps its text") {
+    struct TRow {
+        const char* Rule;
+        std::wstring Message;
+    };
+    const TRow rows[] = {
+        {"a long word of digits",
+         L"'" + std::wstring(20000, L'9') + L"' is not a valid integer value."},
+        {"many short lines", L"'" +
+                                 [] {
+                                     std::wstring lines;
+                                     for (int i = 0; i < 20000; ++i)
+                                         lines += std::to_wstring(i % 10) + L"\n";
+                                     return lines;
+                                 }() +
+                                 L"' is not a valid integer value."},
+        {"many tabs", L"'1" + std::wstring(3000, L'\t') + L"2' is not a valid integer value."},
+        {"wide characters",
+         L"'" + std::wstring(3000, L'\u6F22') + L"' is not a valid integer value."},
+        {"long words between blanks",
+         [] {
+             std::wstring words = L"'";
+             for (int i = 0; i < 400; ++i)
+                 words += L"abcdefghij ";
+             return words + L"' is not a valid integer value.";
+         }()},
+    };
+    for (const TRow& row : rows) {
+        CAPTURE(row.Rule);
+        const TProgram program;
+        const auto box = CatchMessageBox([&] {
+            Application->ShowException(
+                EConvertError(Narrow(row.Message.substr(0, row.Message.size() - 1))));
+        });
+        REQUIRE(box);
+        CHECK(Contains(box->WorkArea, box->Frame));
+        CHECK(Contains(box->WorkArea, box->Ok));
+        const std::wstring plain = Plain(box->Text);
+        CHECK(plain.starts_with(Plain(row.Message.substr(0, 20))));
+        CHECK(plain.ends_with(Plain(row.Message.substr(row.Message.size() - 40))));
+    }
 }
 
 TEST_CASE("Tab walks the designed order, selects a box's text, and stops at the selected format") {
@@ -736,6 +843,7 @@ TEST_CASE("A failed start-up shows Application Error and ends with exit code 1")
     });
     REQUIRE(box);
     CHECK(box->Caption == L"Application Error");
+    CHECK(box->Owner == nullptr);
     CHECK(box->Text.starts_with(L"Exception std::runtime_error in module test_windows.exe at "));
     CHECK(box->Text.ends_with(L".\nno room"));
     CHECK(exitCode == 1);
@@ -759,37 +867,374 @@ BOOL CALLBACK FindMainOfProcess(HWND window, LPARAM search) {
     return TRUE;
 }
 
+// The program file run as a process of its own, as another program on the desktop meets it: its
+// windows are reached only through their handles and messages.
+class TProgramProcess {
+public:
+    TProgramProcess() {
+        // The program file as Wine sees the build's path, through its drive Z:.
+        std::wstring program = L"Z:" + Widen(SUMAREL_PROGRAM);
+        std::replace(program.begin(), program.end(), L'/', L'\\');
+        STARTUPINFOW startup{};
+        startup.cb = sizeof(startup);
+        REQUIRE(CreateProcessW(program.c_str(), nullptr, nullptr, nullptr, FALSE, 0, nullptr,
+                               nullptr, &startup, &FProcess));
+        TProcessWindow main{FProcess.dwProcessId, nullptr};
+        WaitFor([&] {
+            EnumWindows(&FindMainOfProcess, reinterpret_cast<LPARAM>(&main));
+            return main.Found != nullptr;
+        });
+        FMain = main.Found;
+        REQUIRE(FMain);
+    }
+    ~TProgramProcess() {
+        if (WaitForSingleObject(FProcess.hProcess, 0) != WAIT_OBJECT_0)
+            TerminateProcess(FProcess.hProcess, 99);
+        CloseHandle(FProcess.hThread);
+        CloseHandle(FProcess.hProcess);
+    }
+    TProgramProcess(const TProgramProcess&) = delete;
+    TProgramProcess& operator=(const TProgramProcess&) = delete;
+
+    DWORD Id() const { return FProcess.dwProcessId; }
+    HWND MainWindow() const { return FMain; }
+    // Whether the program still runs and answers its messages.
+    bool Answers() const {
+        DWORD_PTR result = 0;
+        return WaitForSingleObject(FProcess.hProcess, 0) == WAIT_TIMEOUT &&
+               SendMessageTimeoutW(FMain, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 5000, &result);
+    }
+    // The child of Main with this caption, or at this place in its client area.
+    HWND Child(const std::wstring& caption) const {
+        for (HWND child = GetWindow(FMain, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
+            if (Text(child) == caption)
+                return child;
+        FAIL("no control " << Narrow(caption));
+        return nullptr;
+    }
+    HWND Child(POINT place) const {
+        for (HWND child = GetWindow(FMain, GW_CHILD); child;
+             child = GetWindow(child, GW_HWNDNEXT)) {
+            RECT bounds = ScreenRect(child);
+            MapWindowPoints(nullptr, FMain, reinterpret_cast<POINT*>(&bounds), 2);
+            if (bounds.left == place.x && bounds.top == place.y)
+                return child;
+        }
+        FAIL("no control at " << place.x << ", " << place.y);
+        return nullptr;
+    }
+    // Closes Main by its close box; the exit code, or 99 when the program did not end.
+    DWORD Close() const {
+        PostMessageW(FMain, WM_CLOSE, 0, 0);
+        DWORD exitCode = 99;
+        if (WaitForSingleObject(FProcess.hProcess, 20000) == WAIT_OBJECT_0)
+            GetExitCodeProcess(FProcess.hProcess, &exitCode);
+        return exitCode;
+    }
+
+private:
+    PROCESS_INFORMATION FProcess{};
+    HWND FMain = nullptr;
+};
+
 } // namespace
 
 TEST_CASE("The program file opens Main where designed and ends with exit code 0 when it closes") {
-    // The program file as Wine sees the build's path, through its drive Z:.
-    std::wstring program = L"Z:" + Widen(SUMAREL_PROGRAM);
-    std::replace(program.begin(), program.end(), L'/', L'\\');
-    STARTUPINFOW startup{};
-    startup.cb = sizeof(startup);
-    PROCESS_INFORMATION process{};
-    REQUIRE(CreateProcessW(program.c_str(), nullptr, nullptr, nullptr, FALSE, 0, nullptr, nullptr,
-                           &startup, &process));
-    TProcessWindow main{process.dwProcessId, nullptr};
-    CHECK(WaitFor([&] {
-        EnumWindows(&FindMainOfProcess, reinterpret_cast<LPARAM>(&main));
-        return main.Found != nullptr;
-    }));
-    if (main.Found) {
-        RECT frame;
-        GetWindowRect(main.Found, &frame);
-        CHECK(frame.left == 192);
-        CHECK(frame.top == 124);
-        // Menus belong to their process under Wine, so the close box stands in for Konec here.
-        PostMessageW(main.Found, WM_CLOSE, 0, 0);
+    const TProgramProcess program;
+    const RECT frame = ScreenRect(program.MainWindow());
+    CHECK(frame.left == 192);
+    CHECK(frame.top == 124);
+    // Menus belong to their process under Wine, so the close box stands in for Konec here.
+    CHECK(program.Close() == 0);
+}
+
+TEST_CASE("Another program's window in a command, or data it writes into ours, crashes nothing") {
+    const TProgramProcess program;
+    HWND main = program.MainWindow();
+    HWND total = program.Child(L"Celková délka");
+    // A window of this process whose user data the program could take for a pointer.
+    HWND foreign = CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
+                                   GetModuleHandleW(nullptr), nullptr);
+    SetWindowLongPtrW(foreign, GWLP_USERDATA, 0x7E57DA7A);
+    PostMessageW(main, WM_COMMAND, MAKEWPARAM(1000, BN_CLICKED), reinterpret_cast<LPARAM>(foreign));
+    PostMessageW(main, WM_CTLCOLORSTATIC, 0, reinterpret_cast<LPARAM>(foreign));
+    // The same data written into the program's own windows.
+    SetWindowLongPtrW(main, GWLP_USERDATA, 0x7E57DA7A);
+    SetWindowLongPtrW(total, GWLP_USERDATA, 0x7E57DA7A);
+    CHECK(GetWindowLongPtrW(total, GWLP_USERDATA) == 0x7E57DA7A);
+    InvalidateRect(main, nullptr, TRUE);
+    CHECK(program.Answers());
+
+    // The sheet still works.
+    const std::wstring minutes = L"2";
+    SendMessageW(program.Child(POINT{112, 88}), WM_SETTEXT, 0,
+                 reinterpret_cast<LPARAM>(minutes.c_str()));
+    PostMessageW(total, BM_CLICK, 0, 0);
+    HWND cm = program.Child(POINT{280, 456});
+    CHECK(WaitFor([&] { return Text(cm) == L"2"; }));
+    DestroyWindow(foreign);
+    CHECK(program.Close() == 0);
+}
+
+TEST_CASE("Commands another program posts behind the error box do nothing") {
+    const TProgramProcess program;
+    HWND m1 = program.Child(POINT{112, 88});
+    HWND s16 = program.Child(POINT{520, 312});
+    const std::wstring bad = L"x";
+    SendMessageW(m1, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(bad.c_str()));
+    // Handled after everything posted before it, as it changes S16.
+    const auto afterPosted = [&] {
+        const std::wstring before = Text(s16);
+        PostMessageW(s16, WM_CHAR, L'7', 1);
+        return WaitFor([&] { return Text(s16) != before; });
+    };
+
+    for (int click = 0; click < 50; ++click)
+        PostMessageW(program.Child(L"Celková délka"), BM_CLICK, 0, 0);
+    REQUIRE(WaitFor([&] { return !MessageBoxes(program.Id()).empty(); }));
+    for (const wchar_t* command : {L"Vyčistit formulář", L"Zrušit označení"})
+        PostMessageW(program.Child(command), BM_CLICK, 0, 0);
+    REQUIRE(afterPosted());
+    const std::vector<HWND> boxes = MessageBoxes(program.Id());
+    CHECK(boxes.size() == 1);
+    CHECK(Text(m1) == bad);
+    CHECK(SendMessageW(program.Child(L"Track 1"), BM_GETCHECK, 0, 0) == BST_CHECKED);
+
+    for (HWND box : boxes)
+        PostMessageW(box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED),
+                     reinterpret_cast<LPARAM>(GetDlgItem(box, IDOK)));
+    REQUIRE(afterPosted());
+    CHECK(MessageBoxes(program.Id()).empty());
+    CHECK(IsWindowEnabled(program.MainWindow()));
+    CHECK(program.Close() == 0);
+}
+
+namespace {
+
+void PressKey(WORD key) {
+    HWND focus = GetFocus();
+    PostMessageW(focus, WM_KEYDOWN, key, 1);
+    PostMessageW(focus, WM_KEYUP, key, 0xC0000001);
+    Application->ProcessMessages();
+}
+
+bool WholeTextSelected(HWND box) {
+    DWORD start = 1;
+    DWORD end = 0;
+    SendMessageW(box, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+    return start == 0 && end == Text(box).size();
+}
+
+// Runs an action while About is shown modally, and closes About after it.
+void WhileAboutIsUp(const std::function<void()>& action) {
+    std::thread watcher([&] {
+        if (WaitFor([] { return IsWindowVisible(About->Handle()) != 0; }))
+            action();
+        PostMessageW(About->Handle(), WM_CLOSE, 0, 0);
+    });
+    ChooseMenu(Main->Oprogramu1);
+    watcher.join();
+}
+
+} // namespace
+
+TEST_CASE("While the error box is up Main and Help take no input; after it the active form is") {
+    const TProgram program;
+    ChooseMenu(Main->Npovda1);
+    Main->Show();
+    Type("M2", L"x");
+    const auto box = CatchMessageBox([] { Click("Button1"); });
+    REQUIRE(box);
+    CHECK(!box->MainEnabled);
+    CHECK(!box->HelpEnabled);
+    CHECK(IsWindowEnabled(Main->Handle()));
+    CHECK(IsWindowEnabled(Help->Handle()));
+    CHECK(GetActiveWindow() == Main->Handle());
+}
+
+TEST_CASE("Help and About minimise alone; Main's minimise box minimises the program") {
+    const TProgram program;
+    ChooseMenu(Main->Npovda1);
+    SendMessageW(Help->Handle(), WM_SYSCOMMAND, SC_MINIMIZE, 0);
+    Application->ProcessMessages();
+    CHECK(IsIconic(Help->Handle()));
+    CHECK(!IsIconic(Application->Handle()));
+    CHECK(IsWindowVisible(Main->Handle()));
+    SendMessageW(Help->Handle(), WM_SYSCOMMAND, SC_RESTORE, 0);
+
+    bool aboutAlone = false;
+    bool aboutBack = false;
+    WhileAboutIsUp([&] {
+        SendMessageW(About->Handle(), WM_SYSCOMMAND, SC_MINIMIZE, 0);
+        aboutAlone = IsIconic(About->Handle()) && !IsIconic(Application->Handle()) &&
+                     IsWindowVisible(Main->Handle()) && !IsWindowEnabled(Main->Handle());
+        SendMessageW(About->Handle(), WM_SYSCOMMAND, SC_RESTORE, 0);
+        aboutBack = IsWindowVisible(About->Handle()) && !IsIconic(About->Handle());
+    });
+    CHECK(aboutAlone);
+    CHECK(aboutBack);
+    CHECK(IsWindowEnabled(Main->Handle()));
+
+    SendMessageW(Main->Handle(), WM_SYSCOMMAND, SC_MINIMIZE, 0);
+    Application->ProcessMessages();
+    CHECK(IsIconic(Application->Handle()));
+    CHECK(!IsWindowVisible(Main->Handle()));
+    CHECK(!IsWindowVisible(Help->Handle()));
+}
+
+TEST_CASE("Restored from the taskbar entry, the form that was active is again, its box selected") {
+    const TProgram program;
+    Type("S3", L"125");
+    SetFocus(Control("S3"));
+    SendMessageW(Main->Handle(), WM_SYSCOMMAND, SC_MINIMIZE, 0);
+    Application->ProcessMessages();
+    REQUIRE(IsIconic(Application->Handle()));
+
+    SendMessageW(Application->Handle(), WM_SYSCOMMAND, SC_RESTORE, 0);
+    Application->ProcessMessages();
+    CHECK(IsWindowVisible(Main->Handle()));
+    CHECK(GetActiveWindow() == Main->Handle());
+    CHECK(GetFocus() == Control("S3"));
+    CHECK(WholeTextSelected(Control("S3")));
+
+    // Reactivated after another form, Main selects its box's text as a dialog does.
+    ChooseMenu(Main->Npovda1);
+    REQUIRE(GetActiveWindow() == Help->Handle());
+    SendMessageW(Control("S3"), EM_SETSEL, 1, 1);
+    Main->Show();
+    CHECK(GetFocus() == Control("S3"));
+    CHECK(WholeTextSelected(Control("S3")));
+}
+
+TEST_CASE("Started minimised, the program restored from its taskbar entry takes typing in M1") {
+    GUITHREADINFO seen{};
+    seen.cbSize = sizeof(seen);
+    bool restored = false;
+    bool hidden = false;
+    const DWORD thread = GetCurrentThreadId();
+    std::thread watcher([&] {
+        WaitFor([] { return Application && IsIconic(Application->Handle()); });
+        hidden = !IsWindowVisible(Main->Handle());
+        PostMessageW(Application->Handle(), WM_SYSCOMMAND, SC_RESTORE, 0);
+        restored = WaitFor([&] {
+            return IsWindowVisible(Main->Handle()) && GetGUIThreadInfo(thread, &seen) &&
+                   seen.hwndActive == Main->Handle() && seen.hwndFocus != nullptr;
+        });
+        PostMessageW(Main->Handle(), WM_CLOSE, 0, 0);
+    });
+    char name[] = "sumarel";
+    char* argv[] = {name, nullptr};
+    HWND m1 = nullptr;
+    RunProgram(argv, [&] {
+        Application->Title = "Sumarel";
+        Application->ShowCommand = scMinimizedNoActivate;
+        Application->CreateForm(Main);
+        Application->CreateForm(About);
+        Application->CreateForm(Help);
+        m1 = Control("M1");
+        Application->Run();
+    });
+    watcher.join();
+    CHECK(hidden);
+    CHECK(restored);
+    CHECK(seen.hwndFocus == m1);
+}
+
+TEST_CASE("A maximise from the window manager or another program is undone; one at start stays") {
+    const TProgram program;
+    for (HWND form : {Main->Handle(), Help->Handle()}) {
+        ShowWindow(form, SW_SHOWNORMAL);
+        SendMessageW(form, WM_SYSCOMMAND, SC_MAXIMIZE, 0);
+        Application->ProcessMessages();
+        CHECK(!IsZoomed(form));
+        ShowWindow(form, SW_MAXIMIZE);
+        Application->ProcessMessages();
+        CHECK(!IsZoomed(form));
     }
-    const bool ended = WaitForSingleObject(process.hProcess, 20000) == WAIT_OBJECT_0;
-    if (!ended)
-        TerminateProcess(process.hProcess, 99);
-    DWORD exitCode = 99;
-    GetExitCodeProcess(process.hProcess, &exitCode);
-    CloseHandle(process.hThread);
-    CloseHandle(process.hProcess);
-    CHECK(ended);
-    CHECK(exitCode == 0);
+    Main->ShowMaximized();
+    Application->ProcessMessages();
+    CHECK(IsZoomed(Main->Handle()));
+    SendMessageW(Main->Handle(), WM_SYSCOMMAND, SC_RESTORE, 0);
+    Application->ProcessMessages();
+    CHECK(!IsZoomed(Main->Handle()));
+    ShowWindow(Main->Handle(), SW_MAXIMIZE);
+    Application->ProcessMessages();
+    CHECK(!IsZoomed(Main->Handle()));
+}
+
+TEST_CASE("The fonts ask for MS Sans Serif in the system's default character set") {
+    const TProgram program;
+    for (const char* name : {"M1", "CheckBox1", "Button1", "RadioButton1", "CH", "GroupBox1"}) {
+        CAPTURE(name);
+        LOGFONTW font{};
+        REQUIRE(GetObjectW(reinterpret_cast<HFONT>(SendMessageW(Control(name), WM_GETFONT, 0, 0)),
+                           sizeof(font), &font));
+        CHECK(font.lfCharSet == DEFAULT_CHARSET);
+        CHECK(std::wstring_view(font.lfFaceName) == L"MS Sans Serif");
+    }
+}
+
+TEST_CASE("The JPEG kind is registered before main, and the logo is decoded through it") {
+    for (const char* extension : {"jpeg", "jpg", "JPG"}) {
+        CAPTURE(extension);
+        const TPictureKind* kind = FindPictureKind(extension);
+        REQUIRE(kind);
+        CHECK(kind->Description == "JPEG Image File");
+        CHECK((kind->Decode == &DecodeJpegRows));
+    }
+    // The same kind, fed only the first half of every picture it is given.
+    RegisterPictureKind(
+        "jpg", "JPEG Image File",
+        [](std::span<const unsigned char> data, TPixelOrder order, const TAllocateRows& allocate) {
+            DecodeJpegRows(data.first(data.size() / 2), order, allocate);
+        });
+    int exitCode = -1;
+    const auto box = CatchMessageBox([&] {
+        char name[] = "sumarel";
+        char* argv[] = {name, nullptr};
+        exitCode = RunProgram(argv, [] {
+            Application->CreateForm(Main);
+            Application->CreateForm(About);
+        });
+    });
+    RegisterPictureKind("jpg", "JPEG Image File", &DecodeJpegRows);
+    REQUIRE(box);
+    CHECK(box->Text.find(L"JPEG") != std::wstring::npos);
+    CHECK(exitCode == 1);
+}
+
+TEST_CASE("The arrow keys move the selection among the format buttons alone") {
+    const TProgram program;
+    SetFocus(Control("RadioButton1"));
+    PressKey(VK_DOWN);
+    CHECK(GetFocus() == Control("RadioButton2"));
+    CHECK(Checked("RadioButton2"));
+    PressKey(VK_DOWN);
+    CHECK(GetFocus() == Control("RadioButton3"));
+    PressKey(VK_DOWN);
+    CHECK(GetFocus() == Control("RadioButton1"));
+    CHECK(Checked("RadioButton1"));
+    CHECK(!Checked("RadioButton3"));
+    SetFocus(Control("CheckBox1"));
+    PressKey(VK_DOWN);
+    CHECK(GetFocus() == Control("CheckBox1"));
+}
+
+TEST_CASE("Commands posted to Main behind About do nothing") {
+    const TProgram program;
+    Type("M1", L"x");
+    std::size_t boxes = 99;
+    WhileAboutIsUp([&] {
+        for (const char* button : {"Button1", "ClearForm", "ChckNic"})
+            PostMessageW(Control(button), BM_CLICK, 0, 0);
+        PostMessageW(Main->Handle(), WM_COMMAND, Main->Npovda1->Command(), 0);
+        // Posted last, so it is handled after the clicks.
+        PostMessageW(Control("S16"), WM_CHAR, L'7', 1);
+        WaitFor([] { return Text(Control("S16")) != L"0"; });
+        boxes = MessageBoxes().size();
+    });
+    CHECK(boxes == 0);
+    CHECK(Text(Control("M1")) == L"x");
+    CHECK(SheetTicks() == std::string(16, '1'));
+    CHECK(!IsWindowVisible(Help->Handle()));
 }

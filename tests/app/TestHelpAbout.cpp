@@ -4,8 +4,7 @@
 #include "Unit1.h"
 #include "Unit2.h"
 #include "Unit3.h"
-#include "platform/qt/Jpeg.h"
-#include "platform/qt/Picture.h"
+#include "platform/PictureKinds.h"
 
 #include <QApplication>
 #include <QRegularExpression>
@@ -218,9 +217,11 @@ private slots:
     void BrokenLogoFailsTheStart() {
         FProgram.reset();
         // The same kind, fed only the first half of every picture it is given.
-        TPicture::RegisterFileFormat("jpg", "JPEG Image File", [](QByteArrayView data) {
-            return DecodeJpeg(data.first(data.size() / 2));
-        });
+        RegisterPictureKind("jpg", "JPEG Image File",
+                            [](std::span<const unsigned char> data, TPixelOrder order,
+                               const TAllocateRows& allocate) {
+                                DecodeJpegRows(data.first(data.size() / 2), order, allocate);
+                            });
         int exitCode = -1;
         const auto caught = CatchModal([&] {
             exitCode = RunProgramNamed("sumarel", [] {
@@ -228,7 +229,7 @@ private slots:
                 Application->Run();
             });
         });
-        TPicture::RegisterFileFormat("jpg", "JPEG Image File", &DecodeJpeg);
+        RegisterPictureKind("jpg", "JPEG Image File", &DecodeJpegRows);
         QCOMPARE(exitCode, 1);
         QVERIFY(caught);
         QCOMPARE(caught->Caption, "Application Error");

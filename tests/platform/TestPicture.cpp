@@ -1,5 +1,5 @@
 #include "Exception.h"
-#include "platform/qt/Jpeg.h"
+#include "platform/PictureKinds.h"
 #include "platform/qt/Picture.h"
 
 #include <QFile>
@@ -83,10 +83,10 @@ void TestPicture::JpegKindIsRegisteredBeforeMain_data() {
 
 void TestPicture::JpegKindIsRegisteredBeforeMain() {
     QFETCH(QString, extension);
-    const TPicture::TFileFormat* format = TPicture::FindFileFormat(extension);
-    QVERIFY(format != nullptr);
-    QCOMPARE(format->Description, QStringLiteral("JPEG Image File"));
-    QVERIFY(format->Loader == &DecodeJpeg);
+    const TPictureKind* kind = FindPictureKind(extension.toStdString());
+    QVERIFY(kind != nullptr);
+    QCOMPARE(kind->Description, "JPEG Image File");
+    QVERIFY(kind->Decode == &DecodeJpegRows);
 }
 
 void TestPicture::LogoIsBlueFigureOnDarkGrey() {
@@ -128,7 +128,7 @@ void TestPicture::BrokenJpegRaises_data() {
 void TestPicture::BrokenJpegRaises() {
     QFETCH(QByteArray, data);
     QFETCH(QString, expected);
-    const QString message = MessageOf([&data] { DecodeJpeg(data); });
+    const QString message = MessageOf([&data] { DecodeImage(&DecodeJpegRows, data); });
     QVERIFY2(message.startsWith(expected), qPrintable(message));
 }
 

@@ -5,6 +5,8 @@
 namespace {
 
 constexpr wchar_t ApplicationClass[] = L"SumarelApplication";
+// Posted to the application's window once it is restored from its taskbar entry.
+constexpr UINT WM_ACTIVATEFORM = WM_APP + 1;
 
 ATOM RegisterApplicationClass(WNDPROC procedure) {
     WNDCLASSEXW application{};
@@ -26,10 +28,6 @@ std::vector<HWND> ThreadWindows() {
     std::vector<HWND> windows;
     EnumThreadWindows(GetCurrentThreadId(), &CollectWindow, reinterpret_cast<LPARAM>(&windows));
     return windows;
-}
-
-bool IsLowSurrogate(wchar_t c) {
-    return c >= 0xDC00 && c <= 0xDFFF;
 }
 
 } // namespace
@@ -80,11 +78,18 @@ LRESULT CALLBACK TApplication::WindowProcedure(HWND window, UINT message, WPARAM
     switch (message) {
     case WM_ACTIVATE:
         // Activation through the taskbar entry goes on to the form that was last active.
-        if (LOWORD(wParam) != WA_INACTIVE && !IsIconic(window)) {
-            HWND last = GetLastActivePopup(window);
-            if (last != window && IsWindowVisible(last) && IsWindowEnabled(last))
-                SetActiveWindow(last);
-        }
+        if (LOWORD(wParam) != WA_INACTIVE && !IsIconic(window))
+            ActivateLastForm(window);
+        return 0;
+    case WM_SIZE:
+        // Restored from the taskbar entry, the window is activated while still minimised; the
+        // forms are shown again only after that.
+        if (wParam == SIZE_RESTORED)
+            PostMessageW(window, WM_ACTIVATEFORM, 0, 0);
+        return 0;
+    case WM_ACTIVATEFORM:
+        if (GetActiveWindow() == window && !IsIconic(window))
+            ActivateLastForm(window);
         return 0;
     case WM_CLOSE:
         if (Application && Application->MainForm())
@@ -94,14 +99,25 @@ LRESULT CALLBACK TApplication::WindowProcedure(HWND window, UINT message, WPARAM
     return DefWindowProcW(window, message, wParam, lParam);
 }
 
+// The form that was last active, or Main when none was yet (after a start minimised, say).
+void TApplication::ActivateLastForm(HWND window) {
+    HWND last = GetLastActivePopup(window);
+    if (last == window && Application && Application->MainForm())
+        last = Application->MainForm()->Handle();
+    if (last != window && IsWindowVisible(last) && IsWindowEnabled(last))
+        SetActiveWindow(last);
+}
+
 void TApplication::RunMessageLoop(TForm& main, TShowCommand command) {
     ShowWindow(FHandle, SW_SHOWNOACTIVATE);
     switch (command) {
     case scMaximized:
-        ShowWindow(main.Handle(), SW_SHOWMAXIMIZED);
+        main.ShowMaximized();
         break;
     case scMinimizedNoActivate:
+        // Hidden with the minimised window that owns it, and shown again when that is restored.
         ShowWindow(main.Handle(), SW_SHOWNOACTIVATE);
+        ShowOwnedPopups(FHandle, FALSE);
         ShowWindow(FHandle, SW_SHOWMINNOACTIVE);
         break;
     case scNormal:
@@ -143,7 +159,7 @@ void TApplication::ProcessMessages() {
 }
 
 void TApplication::ShowErrorBox(const std::string& caption, const TErrorMessage& message) {
-    ::ShowErrorBox(caption, DialogText(message));
+    ::ShowErrorBox(FHandle, caption, DialogText(message));
 }
 
 TModalScope::TModalScope(HWND modal)
@@ -163,19 +179,6 @@ TModalScope::~TModalScope() {
         SetActiveWindow(FActive);
 }
 
-std::wstring ShownMessage(std::wstring message) {
-    if (message.size() <= LongestShownMessage)
-        return message;
-    std::size_t head = LongestShownMessage / 2;
-    std::size_t tail = message.size() - LongestShownMessage / 2;
-    // No surrogate pair is cut in two.
-    if (IsLowSurrogate(message[head]))
-        --head;
-    if (IsLowSurrogate(message[tail]))
-        ++tail;
-    return message.substr(0, head) + L"\u2026" + message.substr(tail);
-}
-
 std::wstring DialogText(const TErrorMessage& message) {
     std::wstring text = Widen(message.Text);
     if (message.FullStop)
@@ -183,16 +186,13 @@ std::wstring DialogText(const TErrorMessage& message) {
     return text;
 }
 
-void ShowErrorBox(const std::string& caption, const std::wstring& text, UINT extraFlags) {
-    HWND active = GetActiveWindow();
+void ShowErrorBox(HWND owner, const std::string& caption, const std::wstring& text,
+                  UINT extraFlags) {
     const TModalScope scope(nullptr);
-    MessageBoxW(active        ? active
-                : Application ? Application->Handle()
-                              : nullptr,
-                ShownMessage(text).c_str(), Widen(caption).c_str(),
+    MessageBoxW(owner, ShownMessage(text, owner).c_str(), Widen(caption).c_str(),
                 MB_OK | MB_ICONERROR | extraFlags);
 }
 
 void ShowStartupFailure(const std::string& text) {
-    ShowErrorBox("Application Error", Widen(text), MB_TASKMODAL);
+    ShowErrorBox(nullptr, "Application Error", Widen(text), MB_TASKMODAL);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/win32/MessageText.h"
+
 #include <exception>
 #include <string>
 #include <string_view>
@@ -33,6 +35,7 @@ public:
 private:
     static LRESULT CALLBACK WindowProcedure(HWND window, UINT message, WPARAM wParam,
                                             LPARAM lParam) noexcept;
+    static void ActivateLastForm(HWND window);
     void ShowTitle() override;
     void RunMessageLoop(TForm& main, TShowCommand command) override;
     void ShowErrorBox(const std::string& caption, const TErrorMessage& message) override;
@@ -60,16 +63,10 @@ private:
     std::vector<HWND> FDisabled;
 };
 
-// Beyond this many UTF-16 units the error box shows the message with its middle left out: the
-// system message box lays out its whole text, which takes seconds for a megabyte.
-inline constexpr std::size_t LongestShownMessage = 4000;
-
-// The message as the error box shows it: whole up to LongestShownMessage, else its beginning
-// and end with an ellipsis between them.
-std::wstring ShownMessage(std::wstring message);
-
 // The error dialog's text for a message, with the full stop when it takes one.
 std::wstring DialogText(const TErrorMessage& message);
 
-// The system message box with the stop sign and OK, modal to all of the program's windows.
-void ShowErrorBox(const std::string& caption, const std::wstring& text, UINT extraFlags = 0);
+// The system message box with the stop sign and OK, modal to all of the program's windows: owned
+// by the application's window for a command's error, by none for a failed start-up.
+void ShowErrorBox(HWND owner, const std::string& caption, const std::wstring& text,
+                  UINT extraFlags = 0);

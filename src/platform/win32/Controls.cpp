@@ -3,11 +3,12 @@
 #include "Exception.h"
 #include "platform/Application.h"
 #include "platform/Forms.h"
-#include "platform/JpegDecoder.h"
+#include "platform/PictureKinds.h"
 #include "platform/win32/Accessible.h"
 #include "platform/win32/Dpi.h"
 
 #include <map>
+#include <unordered_map>
 
 namespace {
 
@@ -20,6 +21,13 @@ int NextIdentifier() {
 std::map<UINT, TMenuItem*>& MenuCommands() {
     static std::map<UINT, TMenuItem*> commands;
     return commands;
+}
+
+// The program's controls by their windows. Data that other programs can write into a window, such
+// as GWLP_USERDATA, is never taken for a pointer.
+std::unordered_map<HWND, TControl*>& Controls() {
+    static std::unordered_map<HWND, TControl*> controls;
+    return controls;
 }
 
 std::string WindowText(HWND window) {
@@ -60,13 +68,25 @@ TControl::TControl(TControl* parent, const std::string& name, const wchar_t* win
     SendMessageW(FHandle, WM_SETFONT, reinterpret_cast<WPARAM>(ShownFont()), FALSE);
 }
 
+TControl::~TControl() {
+    Detach();
+}
+
 void TControl::Attach(HWND handle) {
     FHandle = handle;
-    SetWindowLongPtrW(handle, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+    if (handle)
+        Controls()[handle] = this;
+}
+
+void TControl::Detach() {
+    if (const auto found = Controls().find(FHandle);
+        found != Controls().end() && found->second == this)
+        Controls().erase(found);
 }
 
 TControl* TControl::FromHandle(HWND handle) {
-    return reinterpret_cast<TControl*>(GetWindowLongPtrW(handle, GWLP_USERDATA));
+    const auto found = Controls().find(handle);
+    return found == Controls().end() ? nullptr : found->second;
 }
 
 void TControl::ApplyDpi() {
@@ -226,6 +246,7 @@ TImage::~TImage() {
 }
 
 void TImage::LoadFromResource(const std::string& name) {
+    const TPictureKind& kind = PictureKindOf(name);
     HRSRC resource = FindResourceW(nullptr, Widen(name).c_str(), MAKEINTRESOURCEW(10)); // RT_RCDATA
     HGLOBAL loaded = resource ? LoadResource(nullptr, resource) : nullptr;
     if (!loaded)
@@ -235,7 +256,7 @@ void TImage::LoadFromResource(const std::string& name) {
 
     HBITMAP bitmap = nullptr;
     try {
-        DecodeJpegRows(data, TPixelOrder::Bgr, [&bitmap](int width, int height) {
+        kind.Decode(data, TPixelOrder::Bgr, [&bitmap](int width, int height) {
             BITMAPINFO info{};
             info.bmiHeader.biSize = sizeof(info.bmiHeader);
             info.bmiHeader.biWidth = width;
@@ -246,7 +267,7 @@ void TImage::LoadFromResource(const std::string& name) {
             void* bits = nullptr;
             bitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
             if (!bitmap)
-                throw Exception("Not enough memory for a JPEG picture of " + std::to_string(width) +
+                throw Exception("Not enough memory for a picture of " + std::to_string(width) +
                                 " × " + std::to_string(height) + " pixels");
             // Rows of a DIB start on four-byte boundaries.
             return TPixelRows{static_cast<unsigned char*>(bits), (width * 3 + 3) / 4 * 4};

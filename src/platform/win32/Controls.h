@@ -41,6 +41,8 @@ using TNotifyEvent = std::function<void(TObject* Sender)>;
 // colour requests.
 class TControl : public TObject {
 public:
+    ~TControl() override;
+
     HWND Handle() const { return FHandle; }
     // The control's bounds in the form's unscrolled client area, in pixels at the form's DPI.
     const TRect& Bounds() const { return FBounds; }
@@ -55,6 +57,7 @@ public:
     // A notification the control sent its form (WM_COMMAND).
     virtual void Notify(WORD /*code*/) {}
 
+    // The control a window is, or nullptr when the window is none of the program's controls.
     static TControl* FromHandle(HWND handle);
 
 protected:
@@ -68,6 +71,8 @@ protected:
     virtual void FontChanged() {}
     HFONT ShownFont() const;
     void Attach(HWND handle);
+    // The window is no longer taken for the control, while it is destroyed say.
+    void Detach();
     void Resize(int width, int height);
 
 private:
@@ -168,8 +173,8 @@ public:
     TImage(TControl* parent, const std::string& name, const TRect& bounds);
     ~TImage() override;
 
-    // Decodes a JPEG picture built into the program (an RCDATA resource of that name); raises
-    // Exception when it cannot.
+    // Decodes a picture built into the program (an RCDATA resource of that name) by the picture
+    // kind its extension names; raises Exception when it cannot.
     void LoadFromResource(const std::string& name);
 
 private:

@@ -9,6 +9,9 @@ namespace {
 
 constexpr wchar_t FormClass[] = L"SumarelForm";
 constexpr int LineStep = 16;
+// Posted to a form that was maximised against its rule, so that it is restored once the change
+// that maximised it is over.
+constexpr UINT WM_UNDOMAXIMIZE = WM_APP + 1;
 
 ATOM RegisterFormClass(WNDPROC procedure) {
     WNDCLASSEXW form{};
@@ -55,7 +58,7 @@ TForm::TForm(const TFormDesign& design)
 
 TForm::~TForm() {
     // The window outlives no part of the object: it goes first, its controls' windows with it.
-    SetWindowLongPtrW(Handle(), GWLP_USERDATA, 0);
+    Detach();
     DestroyWindow(Handle());
 }
 
@@ -73,6 +76,11 @@ void TForm::Show() {
     ShowWindow(Handle(), SW_SHOW);
     SetForegroundWindow(Handle());
     SetActiveWindow(Handle());
+}
+
+void TForm::ShowMaximized() {
+    FMaximizeAllowed = true;
+    ShowWindow(Handle(), SW_SHOWMAXIMIZED);
 }
 
 TModalResult TForm::ShowModal() {
@@ -177,8 +185,20 @@ LRESULT CALLBACK TForm::WindowProcedure(HWND window, UINT message, WPARAM wParam
 LRESULT TForm::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_COMMAND:
+    case WM_SYSCOMMAND:
+    case WM_CLOSE:
+        // A form disabled behind a modal window or message box takes no input, and neither do
+        // its controls and menu, whatever other programs post to them.
+        if (!IsWindowEnabled(Handle()))
+            return 0;
+        break;
+    }
+    switch (message) {
+    case WM_COMMAND:
         if (lParam) {
-            if (TControl* control = FromHandle(reinterpret_cast<HWND>(lParam)))
+            // Only the form's own controls; any other window, of another program say, is ignored.
+            if (TControl* control = FromHandle(reinterpret_cast<HWND>(lParam));
+                control && &control->Form() == this)
                 control->Notify(HIWORD(wParam));
         } else if (HIWORD(wParam) == 0) {
             if (TMenuItem* item = TMenuItem::FromCommand(LOWORD(wParam)))
@@ -210,10 +230,16 @@ LRESULT TForm::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         }
         return 0;
     case WM_SYSCOMMAND:
-        // The program has one taskbar entry, the application's window: minimising any form
-        // minimises that window, which hides its forms with it.
-        if ((wParam & 0xFFF0) == SC_MINIMIZE) {
-            ShowWindow(Application->Handle(), SW_MINIMIZE);
+        switch (wParam & 0xFFF0) {
+        case SC_MINIMIZE:
+            // The program has one taskbar entry, the application's window: Main's minimise box
+            // minimises that window, which hides the forms with it. Help and About minimise alone.
+            if (Application->MainForm() != this)
+                break;
+            SendMessageW(Application->Handle(), WM_SYSCOMMAND, SC_MINIMIZE, 0);
+            return 0;
+        case SC_MAXIMIZE:
+            // From a window manager or Win+Up: the user cannot maximise a form.
             return 0;
         }
         break;
@@ -226,10 +252,19 @@ LRESULT TForm::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             ShowWindow(Handle(), SW_HIDE);
         return 0;
     case WM_SIZE:
+        // Only a form opened maximised may be maximised, until it leaves that state; a maximise
+        // by any other means, another program's ShowWindow say, is undone.
+        FMaximizeAllowed = FMaximizeAllowed && wParam == SIZE_MAXIMIZED;
+        if (wParam == SIZE_MAXIMIZED && !FMaximizeAllowed)
+            PostMessageW(Handle(), WM_UNDOMAXIMIZE, 0, 0);
         UpdateScrollBars();
         return 0;
     case WM_DPICHANGED:
         ChangeDpi(HIWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
+        return 0;
+    case WM_UNDOMAXIMIZE:
+        if (IsZoomed(Handle()) && !FMaximizeAllowed)
+            ShowWindow(Handle(), SW_RESTORE);
         return 0;
     case WM_HSCROLL:
     case WM_VSCROLL:

@@ -21,6 +21,9 @@ public:
 
     // Makes the form visible and activates it.
     void Show();
+    // Opens the form maximised, which it stays until it is restored; it cannot be maximised
+    // otherwise.
+    void ShowMaximized();
     // Shows the form with every other window of the program disabled until it is closed.
     TModalResult ShowModal();
     // As the close box does.
@@ -55,6 +58,7 @@ private:
     UINT FDpi = DesignDpi;
     HWND FFocus = nullptr; // the control that had the focus when the form was last active
     TPoint FScrolled{0, 0};
+    bool FMaximizeAllowed = false;
     bool FModal = false;
     bool FModalDone = false;
 };

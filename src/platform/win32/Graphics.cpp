@@ -74,7 +74,7 @@ HFONT ScreenFont(const TFont& font, UINT dpi) {
         const wchar_t* face = bitmapFace ? L"MS Sans Serif" : ScalableFace().c_str();
         // A negative height asks for the character height, internal leading excluded.
         made.reset(CreateFontW(-height, 0, 0, 0, font.Bold ? FW_BOLD : FW_NORMAL, FALSE, FALSE,
-                               FALSE, EASTEUROPE_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
+                               FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
                                DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, face));
     }
     return made.get();

@@ -11,7 +11,9 @@ constexpr COLORREF ToColorRef(const TColor& color) {
     return RGB(color.Red, color.Green, color.Blue);
 }
 
-// "MS Sans Serif" at the font's character height, in Central European code page 1250; at a DPI
-// other than 96, the height scaled to it in the scalable face that stands in for that face.
+// "MS Sans Serif" at the font's character height, in the system's default character set: the
+// texts go through the Unicode functions, so no Czech letter depends on the code page, and the
+// font mapper keeps the face on systems of every locale. At a DPI other than 96, the height scaled
+// to it in the scalable face that stands in for that face.
 HFONT ScreenFont(const TFont& font, UINT dpi);
 HBRUSH SolidBrush(const TColor& color);

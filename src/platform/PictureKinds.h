@@ -1,0 +1,31 @@
+#pragma once
+
+#include "platform/JpegDecoder.h"
+
+#include <span>
+#include <string>
+#include <string_view>
+
+// The picture kinds that the controls read, by file extension. Each kind registers itself from a
+// static initialiser, before the program main runs, as the JPEG kind does (JpegDecoder.cpp); a
+// control finds a picture's kind by the extension of its name and leaves the pixels' storage to
+// its backend.
+
+// Decodes a whole encoded picture into rows that allocate gives for its size; raises Exception
+// when the bytes are not a sound picture of the kind.
+using TDecodePicture = void (*)(std::span<const unsigned char> data, TPixelOrder order,
+                                const TAllocateRows& allocate);
+
+struct TPictureKind {
+    std::string Extension; // without its dot
+    std::string Description;
+    TDecodePicture Decode;
+};
+
+// Adds a picture kind, or replaces the one registered for the same extension.
+void RegisterPictureKind(const std::string& extension, const std::string& description,
+                         TDecodePicture decode);
+// The kind for an extension without its dot, in any letter case; nullptr when none is.
+const TPictureKind* FindPictureKind(std::string_view extension);
+// The kind for the extension of a file or resource name; raises Exception when there is none.
+const TPictureKind& PictureKindOf(const std::string& name);
