@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <source_location>
 
 // The program main's start-up without its message loop: the title, and Main, About and Help
 // created in that order.
@@ -15,8 +16,10 @@ void CreateProgramWindows();
 // counts a window as active while a window transient for it is.
 bool WaitUntilActive(const QWidget* window);
 
-// Runs a program as RunProgram does, with the given name as its command line.
-int RunProgramNamed(const char* name, const std::function<void()>& program);
+// Runs a program as RunProgram does, with the given name as its command line. A program whose
+// message loop does not end fails the test run with a message that names the place of the call.
+int RunProgramNamed(const char* name, const std::function<void()>& program,
+                    const std::source_location& where = std::source_location::current());
 
 // The main window's boxes in the order a total reads them: the minutes of tracks 1 to 16, their
 // seconds, then CH, CM and CS.
