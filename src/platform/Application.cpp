@@ -1,55 +1,6 @@
 #include "platform/Application.h"
 
-#include "Exception.h"
-
-#include <cstdint>
-#include <cstdio>
-#include <cstdlib>
-#include <memory>
-#include <stdexcept>
-#include <typeinfo>
-
-#if __has_include(<cxxabi.h>)
-#include <cxxabi.h>
-#endif
-
-namespace {
-
-std::string ClassName(const std::exception& error) {
-    const char* name = typeid(error).name();
-#if __has_include(<cxxabi.h>)
-    int status = 0;
-    const std::unique_ptr<char, decltype(&std::free)> readable(
-        abi::__cxa_demangle(name, nullptr, nullptr, &status), &std::free);
-    if (status == 0)
-        return readable.get();
-#endif
-    return name;
-}
-
-// The code address of the fault is not known to portable C++; the box shows where the exception
-// object lies, which tells one failure from another just as well.
-std::string Address(const void* address) {
-    char digits[2 * sizeof(void*) + 1];
-    std::snprintf(digits, sizeof(digits), "%0*jX", static_cast<int>(2 * sizeof(void*)),
-                  static_cast<std::uintmax_t>(reinterpret_cast<std::uintptr_t>(address)));
-    return digits;
-}
-
-} // namespace
-
-void CallHandler(const TNotifyEvent& handler, TObject* sender) noexcept {
-    if (!handler)
-        return;
-    try {
-        handler(sender);
-    } catch (const EAbort&) {
-    } catch (const std::exception& error) {
-        Application->ShowException(error);
-    } catch (...) {
-        Application->ShowException(std::runtime_error("Unknown error"));
-    }
-}
+TApplication* Application = nullptr;
 
 void TOwnedForms::Clear() {
     while (!FForms.empty()) {
@@ -60,18 +11,26 @@ void TOwnedForms::Clear() {
     }
 }
 
-bool TakesFullStop(std::string_view message) {
-    return !message.empty() && static_cast<unsigned char>(message.back()) > '.';
+void TApplicationBase::Run() {
+    ShowTitle();
+    if (TForm* main = MainForm())
+        RunMessageLoop(*main, ShowCommand);
 }
 
-void CreateLabels(TWinControl* parent, std::span<const TLabelDesign> designs) {
-    for (const TLabelDesign& design : designs) {
-        auto* label = new TLabel(parent, design.Name, design.Caption, design.Position);
-        SetFont(*label, design.Font);
+void TApplicationBase::ShowException(const std::exception& error) {
+    ShowErrorBox(Title, ErrorMessage(error));
+}
+
+int RunProgram(char* argv[], const std::function<void()>& program) {
+    const TToolkit toolkit(argv);
+    TApplication application;
+    try {
+        program();
+        return 0;
+    } catch (const std::exception& error) {
+        ShowStartupFailure(StartupFailureText(&error, ProgramFileName()));
+    } catch (...) {
+        ShowStartupFailure(StartupFailureText(nullptr, ProgramFileName()));
     }
-}
-
-std::string StartupFailureText(const std::exception* error, const std::string& module) {
-    return "Exception " + (error ? ClassName(*error) : std::string("unknown")) + " in module " +
-           module + " at " + Address(error) + ".\n" + (error ? error->what() : "");
+    return 1;
 }

@@ -1,44 +1,25 @@
 #pragma once
 
+#include "platform/Backend.h"
 #include "platform/Controls.h"
+#include "platform/ErrorMessage.h"
 #include "platform/Forms.h"
 
 #include <exception>
 #include <functional>
 #include <memory>
 #include <string>
-#include <string_view>
 #include <vector>
 
-// Start-up show commands that open the main form other than normally; Windows' own header
-// defines them with the same values.
-#ifndef SW_SHOWNORMAL
-inline constexpr int SW_SHOWNORMAL = 1;
-inline constexpr int SW_SHOWMAXIMIZED = 3;
-inline constexpr int SW_SHOWMINNOACTIVE = 7;
-#endif
+// How the starting process asked the main form to open. Windows hands such a request over in the
+// start-up information; elsewhere there is no such channel and the backend answers scNormal.
+enum TShowCommand { scNormal, scMaximized, scMinimizedNoActivate };
 
-// The show command the starting process asked for. Windows hands one over in the start-up
-// information; elsewhere there is no such channel and the answer is SW_SHOWNORMAL.
-int StartupShowCommand();
+TShowCommand StartupShowCommand();
 
 // The one place where the layer calls an event handler. Nothing the handler throws goes further:
 // EAbort and its descendants are dropped, any other exception goes to the error dialog.
 void CallHandler(const TNotifyEvent& handler, TObject* sender) noexcept;
-
-// Whether the error dialog appends a full stop to a UTF-8 message: when the message is not empty
-// and its last byte, compared unsigned, is greater than '.'. Each backend's AppendFullStop gives
-// the dialog's text in its own kind of string, decoded once.
-bool TakesFullStop(std::string_view message);
-
-// The "Application Error" box's text for an exception that left the program main, or for one
-// that was no std::exception (nullptr); module is the program file's name.
-std::string StartupFailureText(const std::exception* error, const std::string& module);
-
-// Runs a program main with the toolkit and the application object around it, and returns the
-// process exit code: 0 after a normal end; 1 after an exception left the program main (a failed
-// start-up), which the "Application Error" box reports first. The command line is not read.
-int RunProgram(char* argv[], const std::function<void()>& program);
 
 // The forms of the application object: the first created is the main form. They are destroyed
 // last first, and each one's reference is cleared with it.
@@ -67,14 +48,61 @@ private:
     std::vector<TOwnedForm> FForms;
 };
 
-// The program's application object: its title, the forms it owns (the first created is the main
-// form), the message loop and the error dialog. Each backend's TApplication has these public
-// members: Initialize(), CreateForm(), Run(), Terminate(), ShowException(), MainForm(), Title
-// and ShowCommand.
-#ifdef _WIN32
-#include "platform/win32/Application.h"
-#else
-#include "platform/qt/Application.h"
-#endif
+// What the application object is on every system: the program's title, the start-up show
+// command, the forms it owns (the first created is the main form), and the way an error reaches
+// the error dialog. Each backend's TApplication derives from it and supplies the message loop
+// and the error box.
+class TApplicationBase {
+public:
+    TApplicationBase(const TApplicationBase&) = delete;
+    TApplicationBase& operator=(const TApplicationBase&) = delete;
+
+    // Readies the toolkit for the program's forms, as far as it needs.
+    virtual void Initialize() {}
+    // Creates a form, hidden, and stores it in its reference until the form is destroyed.
+    template <class TFormClass> void CreateForm(TFormClass*& reference) {
+        ShowTitle();
+        FForms.Create(reference);
+    }
+    // Shows the main form as the show command asks and runs the message loop until Terminate.
+    void Run();
+    // Ends the message loop that Run entered.
+    virtual void Terminate() = 0;
+    // The error dialog: the title as its caption and the error's message with the full stop.
+    void ShowException(const std::exception& error);
+
+    TForm* MainForm() const { return FForms.Main(); }
+
+    std::string Title;
+    TShowCommand ShowCommand = StartupShowCommand();
+
+protected:
+    TApplicationBase() = default;
+    virtual ~TApplicationBase() = default;
+
+    // A backend destroys the forms before the windows or the toolkit that they stand on.
+    void DestroyForms() { FForms.Clear(); }
+
+    // Shows the title where the system shows the application's own, as the forms are created
+    // and when the program runs.
+    virtual void ShowTitle() {}
+    // Shows the main form as command asks and handles messages until Terminate.
+    virtual void RunMessageLoop(TForm& main, TShowCommand command) = 0;
+    // The error box, modal to all of the program's windows, with the stop sign and one OK button.
+    virtual void ShowErrorBox(const std::string& caption, const TErrorMessage& message) = 0;
+
+private:
+    TOwnedForms FForms;
+};
+
+// The backend's TApplication, and what a program's run needs of its toolkit: TToolkit, started
+// before the application object and ended after it; ProgramFileName(); and
+// ShowStartupFailure(text), the "Application Error" box.
+#include SUMAREL_BACKEND_HEADER(Application.h)
 
 extern TApplication* Application;
+
+// Runs a program main with the toolkit and the application object around it, and returns the
+// process exit code: 0 after a normal end; 1 after an exception left the program main (a failed
+// start-up), which the "Application Error" box reports first. The command line is not read.
+int RunProgram(char* argv[], const std::function<void()>& program);

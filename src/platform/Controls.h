@@ -1,27 +1,17 @@
 #pragma once
 
+#include "platform/Backend.h"
 #include "platform/Graphics.h"
 
 #include <span>
 
 // The controls the window layouts are built from, placed at their designed bounds under their
-// layout names. Each backend defines the same classes with the same public members:
-//   TObject, TNotifyEvent        a click handler's sender, and the handler
-//   TWinControl                  what controls are placed on: a form's client area or a control
-//   TGroupBox                    a captioned frame
-//   TButton                      Caption(), OnClick
-//   TEdit                        Text(), SetText(), SetColor(), SetAccessibleName()
-//   TCheckBox, TRadioButton      Checked(), SetChecked()
-//   TLabel, TStaticText          a text sized to itself
-//   TImage                       LoadFromResource()
-//   TMainMenu, TMenuItem         the menu bar and its items; Click(), OnClick
-//   SetFont(control, font)
-// Texts are UTF-8 throughout.
-#ifdef _WIN32
-#include "platform/win32/Controls.h"
-#else
-#include "platform/qt/Controls.h"
-#endif
+// layout names. Each backend defines them with the members that Contract.h requires; texts are
+// UTF-8 throughout.
+#include SUMAREL_BACKEND_HEADER(Controls.h)
+
+// Gives a control the layout's font: the character height, the weight and the text colour.
+void SetFont(TWinControl& control, const TFont& font);
 
 // One row of a layout's table of labels.
 struct TLabelDesign {

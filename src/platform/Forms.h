@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/Backend.h"
 #include "platform/Graphics.h"
 
 #include <string>
@@ -18,10 +19,5 @@ enum TModalResult { mrNone, mrOk, mrCancel };
 // A top-level window with a sizing frame, minimise and close boxes and no maximise box. Its
 // controls keep their designed places; a larger window shows more ground, a smaller one scrolls.
 // Closing the application's main form ends the program, closing any other form hides it. Each
-// backend's TForm has these public members: Client(), Show(), ShowModal(), Close(), and
-// SetTabOrder(), which chains the tab stops in the given order.
-#ifdef _WIN32
-#include "platform/win32/Forms.h"
-#else
-#include "platform/qt/Forms.h"
-#endif
+// backend defines TForm with the members that Contract.h requires.
+#include SUMAREL_BACKEND_HEADER(Forms.h)

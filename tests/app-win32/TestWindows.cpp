@@ -1,3 +1,5 @@
+#include "Program.h"
+#include "Sheet.h"
 #include "Unit1.h"
 #include "Unit2.h"
 #include "Unit3.h"
@@ -28,11 +30,7 @@ using TBoxTexts = std::map<std::string, std::wstring>;
 class TProgram {
 public:
     TProgram() {
-        Application->Initialize();
-        Application->Title = "Sumarel";
-        Application->CreateForm(Main);
-        Application->CreateForm(About);
-        Application->CreateForm(Help);
+        InitializeProgram();
         Main->Show();
         Application->ProcessMessages();
     }
@@ -75,26 +73,11 @@ void ChooseMenu(const TMenuItem* item) {
     SendMessageW(Main->Handle(), WM_COMMAND, item->Command(), 0);
 }
 
-std::vector<std::string> BoxNames() {
-    std::vector<std::string> names;
-    for (int track = 1; track <= TrackCount; ++track)
-        names.insert(names.end(), {"M" + std::to_string(track), "S" + std::to_string(track)});
-    names.insert(names.end(), {"CH", "CM", "CS"});
-    return names;
-}
-
 TBoxTexts ReadBoxes() {
     TBoxTexts boxes;
-    for (const std::string& name : BoxNames())
+    for (const std::string& name : SheetBoxNames())
         boxes[name] = Text(Control(name));
     return boxes;
-}
-
-std::string ReadTicks() {
-    std::string ticks;
-    for (int track = 1; track <= TrackCount; ++track)
-        ticks += Checked("CheckBox" + std::to_string(track)) ? '1' : '0';
-    return ticks;
 }
 
 // Waits on another thread until ready() holds, at most ten seconds.
@@ -192,7 +175,7 @@ TEST_CASE("Main opens where it was designed, owned by the window that carries th
     CHECK(GetWindow(Help->Handle(), GW_OWNER) == owner);
     CHECK(GetWindow(About->Handle(), GW_OWNER) == owner);
     CHECK(GetFocus() == Control("M1"));
-    CHECK(ReadTicks() == std::string(16, '1'));
+    CHECK(SheetTicks() == std::string(16, '1'));
     CHECK(Checked("RadioButton1"));
     for (const auto& [name, text] : ReadBoxes())
         CHECK(text == L"0");
@@ -276,7 +259,7 @@ TEST_CASE("The buttons total, carry and command the sheet") {
         CHECK(!CatchMessageBox([&] { Click(row.Button); }));
 
         const TBoxTexts after = ReadBoxes();
-        for (const std::string& name : BoxNames()) {
+        for (const std::string& name : SheetBoxNames()) {
             CAPTURE(name);
             const auto named = row.Expected.find(name);
             const auto every = row.Expected.find("*");
@@ -284,7 +267,7 @@ TEST_CASE("The buttons total, carry and command the sheet") {
                                      : every != row.Expected.end() ? every->second
                                                                    : before.at(name)));
         }
-        CHECK(ReadTicks() == row.Ticks);
+        CHECK(SheetTicks() == row.Ticks);
     }
 }
 
@@ -337,7 +320,7 @@ TEST_CASE("A bad box brings the system's error box with its text quoted, and not
         const TProgram program;
         SetUpSheet(row.Typed, {}, row.Format);
         const TBoxTexts boxes = ReadBoxes();
-        const std::string ticks = ReadTicks();
+        const std::string ticks = SheetTicks();
 
         const auto box = CatchMessageBox([&] { Click(row.Button); });
 
@@ -347,7 +330,7 @@ TEST_CASE("A bad box brings the system's error box with its text quoted, and not
         CHECK(box->Owner == Main->Handle());
         CHECK(!box->MainEnabled);
         CHECK(ReadBoxes() == boxes);
-        CHECK(ReadTicks() == ticks);
+        CHECK(SheetTicks() == ticks);
         CHECK(IsWindowEnabled(Main->Handle()));
     }
 }
@@ -464,10 +447,7 @@ TEST_CASE("Konec ends the message loop, and the program main with exit code 0") 
         char name[] = "sumarel";
         char* argv[] = {name, nullptr};
         exitCode = RunProgram(argv, [] {
-            Application->Title = "Sumarel";
-            Application->CreateForm(Main);
-            Application->CreateForm(About);
-            Application->CreateForm(Help);
+            InitializeProgram();
             PostMessageW(Main->Handle(), WM_COMMAND, Main->Konec1->Command(), 0);
             Application->Run();
         });

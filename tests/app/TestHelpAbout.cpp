@@ -319,7 +319,7 @@ private slots:
         int exitCode = -1;
         const auto caught = CatchModal([&] {
             exitCode = RunProgramNamed("sumarel", [] {
-                CreateProgramWindows();
+                InitializeProgram();
                 Application->Run();
             });
         });

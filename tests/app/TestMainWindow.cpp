@@ -489,7 +489,7 @@ private slots:
         FProgram.reset();
         QStringList destroyed;
         const int exitCode = RunProgramNamed("sumarel", [&] {
-            CreateProgramWindows();
+            InitializeProgram();
             for (TForm* form : std::initializer_list<TForm*>{Main, About, Help})
                 QObject::connect(form, &QObject::destroyed,
                                  [&destroyed, name = form->objectName()] { destroyed << name; });

@@ -537,7 +537,7 @@ private slots:
     void WholeSession() {
         QStringList problems;
         const int exitCode = RunProgramNamed("sumarel", [&] {
-            CreateProgramWindows();
+            InitializeProgram();
             QTimer::singleShot(0, [&] {
                 WaitForActive(Main, problems, "after start-up");
                 const QList<std::pair<int, const char*>> typed{{0, "3"}, {1, "4"}};

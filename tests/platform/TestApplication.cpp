@@ -147,7 +147,7 @@ private slots:
     void FullStop() {
         QFETCH(QByteArray, message);
         QFETCH(QByteArray, shown);
-        QCOMPARE(AppendFullStop(message.toStdString()).toUtf8(), shown);
+        QCOMPARE(DialogText(ErrorMessage(Exception(message.toStdString()))).toUtf8(), shown);
     }
 
     // The boxes' texts reach the sheet as Qt would encode them, lone surrogates included.
@@ -329,10 +329,10 @@ private slots:
     void ShowCommand_data() {
         QTest::addColumn<int>("command");
         QTest::addColumn<Qt::WindowState>("state");
-        QTest::newRow("3 opens maximised") << 3 << Qt::WindowMaximized;
-        QTest::newRow("7 opens minimised") << 7 << Qt::WindowMinimized;
-        QTest::newRow("1 opens normal") << 1 << Qt::WindowNoState;
-        QTest::newRow("any other opens normal") << 0 << Qt::WindowNoState;
+        QTest::newRow("maximised opens maximised") << int(scMaximized) << Qt::WindowMaximized;
+        QTest::newRow("minimised opens minimised")
+            << int(scMinimizedNoActivate) << Qt::WindowMinimized;
+        QTest::newRow("normal opens normal") << int(scNormal) << Qt::WindowNoState;
     }
     void ShowCommand() {
         QFETCH(int, command);
@@ -340,7 +340,7 @@ private slots:
         FApplication.emplace();
         Application->Initialize();
         Application->CreateForm(First);
-        Application->ShowCommand = command;
+        Application->ShowCommand = static_cast<TShowCommand>(command);
         Qt::WindowStates shown;
         QTimer::singleShot(0, [&] {
             shown = First->windowState();

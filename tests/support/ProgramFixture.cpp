@@ -1,21 +1,14 @@
 #include "ProgramFixture.h"
 
 #include "Deadline.h"
-#include "Unit1.h"
+#include "Program.h"
+#include "Sheet.h"
 #include "Unit2.h"
 #include "Unit3.h"
 
 #include <QApplication>
 #include <QTest>
 #include <string>
-
-void CreateProgramWindows() {
-    Application->Initialize();
-    Application->Title = "Sumarel";
-    Application->CreateForm(Main);
-    Application->CreateForm(About);
-    Application->CreateForm(Help);
-}
 
 bool WaitUntilActive(const QWidget* window) {
     return QTest::qWaitFor([window] { return QApplication::activeWindow() == window; });
@@ -34,10 +27,8 @@ int RunProgramNamed(const char* name, const std::function<void()>& program,
 
 QStringList BoxNames() {
     QStringList names;
-    for (const char* kind : {"M", "S"})
-        for (int track = 1; track <= TrackCount; ++track)
-            names << QString("%1%2").arg(kind).arg(track);
-    names.append({"CH", "CM", "CS"});
+    for (const std::string& name : SheetBoxNames())
+        names << QString::fromStdString(name);
     return names;
 }
 
@@ -54,14 +45,11 @@ TForm* FormNamed(const QString& name) {
 }
 
 QString ReadTicks() {
-    QString ticks;
-    for (const TMain::TTrackRow& row : Main->Tracks)
-        ticks += row.CheckBox->isChecked() ? u'1' : u'0';
-    return ticks;
+    return QString::fromStdString(SheetTicks());
 }
 
 TProgramFixture::TProgramFixture() {
-    CreateProgramWindows();
+    InitializeProgram();
     Main->Show();
     if (!QTest::qWaitForWindowActive(Main))
         qFatal("The main window did not become active");

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Program.h"
+#include "Sheet.h"
 #include "Unit1.h"
 #include "platform/Application.h"
 
@@ -7,10 +9,6 @@
 #include <QStringList>
 #include <functional>
 #include <source_location>
-
-// The program main's start-up without its message loop: the title, and Main, About and Help
-// created in that order.
-void CreateProgramWindows();
 
 // Waits until the window itself is the application's active window, as a desktop shows it; Qt
 // counts a window as active while a window transient for it is.
@@ -21,9 +19,9 @@ bool WaitUntilActive(const QWidget* window);
 int RunProgramNamed(const char* name, const std::function<void()>& program,
                     const std::source_location& where = std::source_location::current());
 
-// The main window's boxes in the order a total reads them: the minutes of tracks 1 to 16, their
-// seconds, then CH, CM and CS.
+// SheetBoxNames() and SheetTicks() as Qt's strings.
 QStringList BoxNames();
+QString ReadTicks();
 
 // Ends the test run with a message that names what was looked for, so that a renamed control
 // shows as such instead of as a crash on a null pointer.
@@ -43,9 +41,6 @@ inline TEdit* BoxNamed(const QString& name) {
 
 // Main, About or Help by its name.
 TForm* FormNamed(const QString& name);
-
-// The main window's sixteen ticks as a string of 1 and 0, track 1 first.
-QString ReadTicks();
 
 // The program's windows for one GUI test: created as the program main creates them, with Main
 // shown and active; destroyed with the application object at the end of the test.

@@ -1,8 +1,8 @@
 #include "platform/Application.h"
 
-#include "Exception.h"
 #include "platform/qt/ClassicStyle.h"
 #include "platform/qt/ErrorBox.h"
+#include "platform/qt/Memory.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -14,10 +14,7 @@
 #include <QTranslator>
 #include <cstdio>
 #include <cstdlib>
-#include <optional>
 #include <vector>
-
-TApplication* Application = nullptr;
 
 namespace {
 
@@ -75,15 +72,20 @@ void PreferX11() {
         qputenv("QT_QPA_PLATFORM", "xcb");
 }
 
-void ShowStartupFailure(const std::exception* error) {
-    const QString module = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
-    ShowErrorBox("Application Error", ToQString(StartupFailureText(error, module.toStdString())));
-}
-
 } // namespace
 
-int StartupShowCommand() {
-    return SW_SHOWNORMAL;
+TShowCommand StartupShowCommand() {
+    return scNormal;
+}
+
+TToolkit::TToolkit(char* argv[]) {
+    if (!QCoreApplication::instance()) {
+        PreferX11();
+        const TDisplayCheck displayCheck;
+        FApplication.emplace(FArgumentCount, argv);
+    }
+    QCoreApplication::setApplicationName(ApplicationName);
+    QGuiApplication::setDesktopFileName(DesktopFileName);
 }
 
 TApplication::TApplication() {
@@ -91,10 +93,9 @@ TApplication::TApplication() {
 }
 
 TApplication::~TApplication() {
-    FForms.Clear();
+    DestroyForms();
     Application = nullptr;
 }
-
 void TApplication::Initialize() {
     // Only closing the main form ends the program; the others merely hide.
     QApplication::setQuitOnLastWindowClosed(false);
@@ -114,20 +115,17 @@ void TApplication::Initialize() {
     }
 }
 
-void TApplication::Run() {
-    TForm* main = MainForm();
-    if (!main)
-        return;
-    switch (ShowCommand) {
-    case SW_SHOWMAXIMIZED:
-        main->ShowMaximized();
+void TApplication::RunMessageLoop(TForm& main, TShowCommand command) {
+    switch (command) {
+    case scMaximized:
+        main.ShowMaximized();
         break;
-    case SW_SHOWMINNOACTIVE:
-        main->setAttribute(Qt::WA_ShowWithoutActivating);
-        main->showMinimized();
+    case scMinimizedNoActivate:
+        main.setAttribute(Qt::WA_ShowWithoutActivating);
+        main.showMinimized();
         break;
-    default:
-        main->Show();
+    case scNormal:
+        main.Show();
     }
     QApplication::exec();
 }
@@ -136,49 +134,27 @@ void TApplication::Terminate() {
     QCoreApplication::exit(0);
 }
 
-void TApplication::ShowException(const std::exception& error) {
-    // Our own errors carry their whole message, a NUL taken from a box's text included.
-    const auto* own = dynamic_cast<const Exception*>(&error);
-    ShowErrorBox(ToQString(Title),
-                 AppendFullStop(own ? std::string_view(own->Message()) : error.what()));
-}
-
-TForm* TApplication::MainForm() const {
-    return FForms.Main();
+void TApplication::ShowErrorBox(const std::string& caption, const TErrorMessage& message) {
+    ::ShowErrorBox(ToQString(caption), DialogText(message));
 }
 
 // Decoded once into a string with room for the stop: a message of megabytes is not copied again.
-QString AppendFullStop(std::string_view message) {
-    const bool stop = TakesFullStop(message);
+QString DialogText(const TErrorMessage& message) {
     QStringDecoder utf8(QStringDecoder::Utf8);
-    QString text(utf8.requiredSpace(static_cast<qsizetype>(message.size())) + 1, Qt::Uninitialized);
-    PreferHugePages(text.data(), message.size() * sizeof(QChar));
-    QChar* end = utf8.appendToBuffer(text.data(), QByteArrayView(message));
-    if (stop)
+    QString text(utf8.requiredSpace(static_cast<qsizetype>(message.Text.size())) + 1,
+                 Qt::Uninitialized);
+    PreferHugePages(text.data(), message.Text.size() * sizeof(QChar));
+    QChar* end = utf8.appendToBuffer(text.data(), QByteArrayView(message.Text));
+    if (message.FullStop)
         *end++ = u'.';
     text.truncate(end - text.constData());
     return text;
 }
 
-int RunProgram(char* argv[], const std::function<void()>& program) {
-    // Qt takes options from the command line; the program reads none, so Qt sees only its name.
-    int qtArgumentCount = 1;
-    std::optional<QApplication> qt;
-    if (!QCoreApplication::instance()) {
-        PreferX11();
-        const TDisplayCheck displayCheck;
-        qt.emplace(qtArgumentCount, argv);
-    }
-    QCoreApplication::setApplicationName(ApplicationName);
-    QGuiApplication::setDesktopFileName(DesktopFileName);
-    TApplication application;
-    try {
-        program();
-        return 0;
-    } catch (const std::exception& error) {
-        ShowStartupFailure(&error);
-    } catch (...) {
-        ShowStartupFailure(nullptr);
-    }
-    return 1;
+std::string ProgramFileName() {
+    return QFileInfo(QCoreApplication::applicationFilePath()).fileName().toStdString();
+}
+
+void ShowStartupFailure(const std::string& text) {
+    ShowErrorBox("Application Error", ToQString(text));
 }

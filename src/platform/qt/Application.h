@@ -1,39 +1,39 @@
 #pragma once
 
+#include <QApplication>
 #include <QString>
-#include <exception>
+#include <optional>
 #include <string>
-#include <string_view>
 
-// The program's application object: its title, the forms it owns (the first created is the main
-// form), the message loop and the error dialog. The Qt application underneath must exist first.
-class TApplication {
+// The Qt application that the program's windows need, made for the program's run unless one
+// exists already (as in a test): on a desktop that offers X11 the program asks for it, and where
+// no display can be opened it says so in one line and exits with 1.
+class TToolkit {
 public:
-    TApplication();
-    ~TApplication();
-    TApplication(const TApplication&) = delete;
-    TApplication& operator=(const TApplication&) = delete;
-
-    void Initialize();
-    // Creates a form, hidden, and stores it in its reference until the form is destroyed.
-    template <class TFormClass> void CreateForm(TFormClass*& reference);
-    // Shows the main form as the show command asks and runs the message loop until Terminate.
-    void Run();
-    void Terminate();
-    void ShowException(const std::exception& error);
-
-    TForm* MainForm() const;
-
-    std::string Title;
-    int ShowCommand = StartupShowCommand();
+    explicit TToolkit(char* argv[]);
 
 private:
-    TOwnedForms FForms;
+    int FArgumentCount = 1; // Qt sees only the program's name: the program reads no options
+    std::optional<QApplication> FApplication;
 };
 
-template <class TFormClass> void TApplication::CreateForm(TFormClass*& reference) {
-    FForms.Create(reference);
-}
+// The application object over Qt: Qt's event loop, Qt's style and translations made the
+// program's, and the error dialog drawn by Qt. The Qt application must exist first.
+class TApplication : public TApplicationBase {
+public:
+    TApplication();
+    ~TApplication() override;
 
-// The error dialog's text for a UTF-8 message, with the full stop TakesFullStop asks for.
-QString AppendFullStop(std::string_view message);
+    void Initialize() override;
+    void Terminate() override;
+
+private:
+    void RunMessageLoop(TForm& main, TShowCommand command) override;
+    void ShowErrorBox(const std::string& caption, const TErrorMessage& message) override;
+};
+
+std::string ProgramFileName();
+void ShowStartupFailure(const std::string& text);
+
+// The error dialog's text for a message, decoded once with room for the full stop.
+QString DialogText(const TErrorMessage& message);

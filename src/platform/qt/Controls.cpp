@@ -153,3 +153,19 @@ TMenuItem::TMenuItem(TMenuItem* menu, const std::string& name, const std::string
 void TMenuItem::Click() {
     FAction->trigger();
 }
+
+// A control that shows the font or the colour already, inherited from its parent, goes on
+// inheriting it: setting it anyway would make Qt lay out and measure the control's text again.
+void SetFont(TWinControl& control, const TFont& font) {
+    if (const QFont screenFont = ScreenFont(font); control.font() != screenFont)
+        control.setFont(screenFont);
+    QPalette palette = control.palette();
+    if (!font.Color)
+        return;
+    const QColor color = ToQColor(*font.Color);
+    if (palette.color(QPalette::WindowText) == color && palette.color(QPalette::Text) == color)
+        return;
+    palette.setColor(QPalette::WindowText, color);
+    palette.setColor(QPalette::Text, color);
+    control.setPalette(palette);
+}

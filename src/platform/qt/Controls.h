@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/qt/Graphics.h"
+#include "platform/qt/Text.h"
 
 #include <QCheckBox>
 #include <QGroupBox>

@@ -2,6 +2,7 @@
 
 #include "platform/qt/Controls.h"
 #include "platform/qt/EditAccessible.h"
+#include "platform/qt/Memory.h"
 
 #include <QApplication>
 #include <QFocusEvent>

@@ -1,10 +1,6 @@
 #include "platform/Application.h"
 
-#include "Exception.h"
-
 #include <algorithm>
-
-TApplication* Application = nullptr;
 
 namespace {
 
@@ -36,20 +32,27 @@ bool IsLowSurrogate(wchar_t c) {
     return c >= 0xDC00 && c <= 0xDFFF;
 }
 
-std::string ModuleName() {
+} // namespace
+
+std::string ProgramFileName() {
     std::wstring path(MAX_PATH, L'\0');
     path.resize(GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size())));
     return Narrow(path.substr(path.find_last_of(L"\\/") + 1));
 }
 
-} // namespace
-
-int StartupShowCommand() {
+TShowCommand StartupShowCommand() {
     STARTUPINFOW startup{};
     GetStartupInfoW(&startup);
-    if (startup.dwFlags & STARTF_USESHOWWINDOW)
-        return startup.wShowWindow;
-    return SW_SHOWNORMAL;
+    if (!(startup.dwFlags & STARTF_USESHOWWINDOW))
+        return scNormal;
+    switch (startup.wShowWindow) {
+    case SW_SHOWMAXIMIZED:
+        return scMaximized;
+    case SW_SHOWMINNOACTIVE:
+        return scMinimizedNoActivate;
+    default:
+        return scNormal;
+    }
 }
 
 TApplication::TApplication() {
@@ -62,12 +65,13 @@ TApplication::TApplication() {
 }
 
 TApplication::~TApplication() {
-    FForms.Clear();
+    DestroyForms();
     DestroyWindow(FHandle);
     Application = nullptr;
 }
 
-void TApplication::ShowTitle() const {
+// The application's window carries the title in its taskbar entry.
+void TApplication::ShowTitle() {
     SetWindowTextW(FHandle, Widen(Title).c_str());
 }
 
@@ -90,22 +94,18 @@ LRESULT CALLBACK TApplication::WindowProcedure(HWND window, UINT message, WPARAM
     return DefWindowProcW(window, message, wParam, lParam);
 }
 
-void TApplication::Run() {
-    TForm* main = MainForm();
-    if (!main)
-        return;
-    ShowTitle();
+void TApplication::RunMessageLoop(TForm& main, TShowCommand command) {
     ShowWindow(FHandle, SW_SHOWNOACTIVATE);
-    switch (ShowCommand) {
-    case SW_SHOWMAXIMIZED:
-        ShowWindow(main->Handle(), SW_SHOWMAXIMIZED);
+    switch (command) {
+    case scMaximized:
+        ShowWindow(main.Handle(), SW_SHOWMAXIMIZED);
         break;
-    case SW_SHOWMINNOACTIVE:
-        ShowWindow(main->Handle(), SW_SHOWNOACTIVATE);
+    case scMinimizedNoActivate:
+        ShowWindow(main.Handle(), SW_SHOWNOACTIVATE);
         ShowWindow(FHandle, SW_SHOWMINNOACTIVE);
         break;
-    default:
-        main->Show();
+    case scNormal:
+        main.Show();
     }
     while (HandleMessage()) {
     }
@@ -142,14 +142,8 @@ void TApplication::ProcessMessages() {
     }
 }
 
-void TApplication::ShowException(const std::exception& error) {
-    // Our own errors carry their whole message, a NUL taken from a box's text included.
-    const auto* own = dynamic_cast<const Exception*>(&error);
-    ShowErrorBox(Title, AppendFullStop(own ? std::string_view(own->Message()) : error.what()));
-}
-
-TForm* TApplication::MainForm() const {
-    return FForms.Main();
+void TApplication::ShowErrorBox(const std::string& caption, const TErrorMessage& message) {
+    ::ShowErrorBox(caption, DialogText(message));
 }
 
 TModalScope::TModalScope(HWND modal)
@@ -182,9 +176,9 @@ std::wstring ShownMessage(std::wstring message) {
     return message.substr(0, head) + L"\u2026" + message.substr(tail);
 }
 
-std::wstring AppendFullStop(std::string_view message) {
-    std::wstring text = Widen(message);
-    if (TakesFullStop(message))
+std::wstring DialogText(const TErrorMessage& message) {
+    std::wstring text = Widen(message.Text);
+    if (message.FullStop)
         text += L'.';
     return text;
 }
@@ -199,17 +193,6 @@ void ShowErrorBox(const std::string& caption, const std::wstring& text, UINT ext
                 MB_OK | MB_ICONERROR | extraFlags);
 }
 
-int RunProgram(char* /*argv*/[], const std::function<void()>& program) {
-    TApplication application;
-    try {
-        program();
-        return 0;
-    } catch (const std::exception& error) {
-        ShowErrorBox("Application Error", Widen(StartupFailureText(&error, ModuleName())),
-                     MB_TASKMODAL);
-    } catch (...) {
-        ShowErrorBox("Application Error", Widen(StartupFailureText(nullptr, ModuleName())),
-                     MB_TASKMODAL);
-    }
-    return 1;
+void ShowStartupFailure(const std::string& text) {
+    ShowErrorBox("Application Error", Widen(text), MB_TASKMODAL);
 }

@@ -6,24 +6,21 @@
 #include <vector>
 #include <windows.h>
 
-// The program's application object: the hidden application window that owns the forms and
-// carries the program's title and its one taskbar entry, the forms it owns (the first created
-// is the main form), the message loop and the error dialog.
-class TApplication {
+// Windows needs nothing started before the program's windows.
+class TToolkit {
+public:
+    explicit TToolkit(char* /*argv*/[]) {}
+};
+
+// The application object over the Win32 API: the hidden application window that owns the forms
+// and carries the program's title and its one taskbar entry, the message loop with the dialog
+// manager's keys, and the system message box for errors.
+class TApplication : public TApplicationBase {
 public:
     TApplication();
-    ~TApplication();
-    TApplication(const TApplication&) = delete;
-    TApplication& operator=(const TApplication&) = delete;
+    ~TApplication() override;
 
-    // The application's window exists from the start; nothing is left to prepare.
-    void Initialize() {}
-    // Creates a form, hidden, and stores it in its reference until the form is destroyed.
-    template <class TFormClass> void CreateForm(TFormClass*& reference);
-    // Shows the main form as the show command asks and runs the message loop until Terminate.
-    void Run();
-    void Terminate();
-    void ShowException(const std::exception& error);
+    void Terminate() override;
 
     // Waits for one message and handles it; false, with the quit message left for any outer
     // loop, once the program is to end.
@@ -31,25 +28,20 @@ public:
     // Handles the messages that are waiting, and returns.
     void ProcessMessages();
 
-    TForm* MainForm() const;
     HWND Handle() const { return FHandle; }
-
-    std::string Title;
-    int ShowCommand = StartupShowCommand();
 
 private:
     static LRESULT CALLBACK WindowProcedure(HWND window, UINT message, WPARAM wParam,
                                             LPARAM lParam) noexcept;
-    void ShowTitle() const;
+    void ShowTitle() override;
+    void RunMessageLoop(TForm& main, TShowCommand command) override;
+    void ShowErrorBox(const std::string& caption, const TErrorMessage& message) override;
 
     HWND FHandle;
-    TOwnedForms FForms;
 };
 
-template <class TFormClass> void TApplication::CreateForm(TFormClass*& reference) {
-    ShowTitle();
-    FForms.Create(reference);
-}
+std::string ProgramFileName();
+void ShowStartupFailure(const std::string& text);
 
 // Disables the program's other windows while a modal window or message box is up; afterwards
 // they are enabled again and the window that was active is active again.
@@ -76,8 +68,8 @@ inline constexpr std::size_t LongestShownMessage = 4000;
 // and end with an ellipsis between them.
 std::wstring ShownMessage(std::wstring message);
 
-// The error dialog's text for a UTF-8 message, with the full stop TakesFullStop asks for.
-std::wstring AppendFullStop(std::string_view message);
+// The error dialog's text for a message, with the full stop when it takes one.
+std::wstring DialogText(const TErrorMessage& message);
 
 // The system message box with the stop sign and OK, modal to all of the program's windows.
 void ShowErrorBox(const std::string& caption, const std::wstring& text, UINT extraFlags = 0);

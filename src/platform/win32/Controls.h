@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/win32/Graphics.h"
+#include "platform/win32/Text.h"
 
 #include <functional>
 #include <memory>
@@ -74,8 +75,6 @@ private:
 };
 
 using TWinControl = TControl;
-
-void SetFont(TControl& control, const TFont& font);
 
 class TGroupBox : public TControl {
 public:

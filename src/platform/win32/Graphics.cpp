@@ -29,26 +29,6 @@ using TGdiObject = std::unique_ptr<std::remove_pointer_t<THandle>, TDeleteObject
 const TColor clWindowFrame = SystemColor(COLOR_WINDOWFRAME);
 const TColor clMenuHighlight = SystemColor(COLOR_MENUHILIGHT);
 
-std::wstring Widen(std::string_view text) {
-    if (text.empty())
-        return {};
-    const int size = static_cast<int>(text.size());
-    std::wstring wide(MultiByteToWideChar(CP_UTF8, 0, text.data(), size, nullptr, 0), L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, text.data(), size, wide.data(), static_cast<int>(wide.size()));
-    return wide;
-}
-
-std::string Narrow(std::wstring_view text) {
-    if (text.empty())
-        return {};
-    const int size = static_cast<int>(text.size());
-    std::string narrow(
-        WideCharToMultiByte(CP_UTF8, 0, text.data(), size, nullptr, 0, nullptr, nullptr), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, text.data(), size, narrow.data(),
-                        static_cast<int>(narrow.size()), nullptr, nullptr);
-    return narrow;
-}
-
 HFONT ScreenFont(const TFont& font) {
     static std::map<std::pair<int, bool>, TGdiObject<HFONT>> fonts;
     const int height = std::max(font.Height, SmallestHeight);

@@ -2,15 +2,10 @@
 
 #include "platform/Graphics.h"
 
-#include <string>
-#include <string_view>
 #include <windows.h>
 
-// The layer's colours, fonts and texts in the terms of the Win32 API: COLORREF, GDI fonts and
-// brushes, and UTF-16. The fonts and brushes live until the program ends.
-
-std::wstring Widen(std::string_view text);
-std::string Narrow(std::wstring_view text);
+// The layer's colours and fonts in the terms of the Win32 API: COLORREF, GDI fonts and
+// brushes. The fonts and brushes live until the program ends.
 
 constexpr COLORREF ToColorRef(const TColor& color) {
     return RGB(color.Red, color.Green, color.Blue);

@@ -1,0 +1,87 @@
+#pragma once
+
+#include "platform/Application.h"
+
+#include <concepts>
+#include <span>
+#include <string>
+
+// What the interface promises of every backend, as concepts over the classes and functions a
+// backend defines. Contract.cpp asserts each of them for the backend being built, so a member
+// that one backend lacks or spells differently fails that backend's build with a message that
+// names it, whether or not src/app happens to use it yet.
+namespace Contract {
+
+// Made on a parent at designed bounds under a layout name.
+template <class T>
+concept PlacedControl = std::derived_from<T, TWinControl> &&
+    std::constructible_from<T, TWinControl*, const std::string&, const TRect&>;
+
+template <class T>
+concept CaptionedControl = std::derived_from<T, TWinControl> &&
+    std::constructible_from<T, TWinControl*, const std::string&, const std::string&, const TRect&>;
+
+template <class T>
+concept Clickable = requires(T& control) {
+    { control.OnClick } -> std::convertible_to<TNotifyEvent&>;
+};
+
+template <class T>
+concept Checkable = requires(T& control, const T& constControl) {
+    { constControl.Checked() } -> std::same_as<bool>;
+    control.SetChecked(true);
+};
+
+template <class T>
+concept Button = CaptionedControl<T> && Clickable<T> && requires(const T& button) {
+    { button.Caption() } -> std::same_as<std::string>;
+};
+
+template <class T>
+concept Edit = PlacedControl<T> &&
+    requires(T& box, const T& constBox, const std::string& text, TColor color) {
+    { constBox.Text() } -> std::same_as<std::string>;
+    box.SetText(text);
+    box.SetColor(color);
+    box.SetAccessibleName(text);
+};
+
+template <class T>
+concept Label = std::derived_from<T, TWinControl> &&
+    std::constructible_from<T, TWinControl*, const std::string&, const std::string&, const TPoint&>;
+
+template <class T>
+concept Image = PlacedControl<T> && requires(T& image, const std::string& name) {
+    image.LoadFromResource(name);
+};
+
+template <class T>
+concept MainMenu = std::constructible_from<T, TForm*, const std::string&>;
+
+template <class T>
+concept MenuItem = Clickable<T> &&
+    std::constructible_from<T, TMainMenu*, const std::string&, const std::string&> &&
+    std::constructible_from<T, TMenuItem*, const std::string&, const std::string&> &&
+    requires(T& item) {
+    item.Click();
+};
+
+template <class T>
+concept Form = std::derived_from<T, TWinControl> &&
+    std::constructible_from<T, const TFormDesign&> &&
+    requires(T& form, std::span<TWinControl* const> tabStops) {
+    { form.Client() } -> std::convertible_to<TWinControl*>;
+    form.Show();
+    { form.ShowModal() } -> std::same_as<TModalResult>;
+    form.Close();
+    T::SetTabOrder(tabStops);
+};
+
+template <class T>
+concept ApplicationObject = std::derived_from<T, TApplicationBase> &&
+    std::default_initializable<T> && !std::is_abstract_v<T>;
+
+template <class T>
+concept Toolkit = std::constructible_from<T, char**>;
+
+} // namespace Contract
