@@ -14,8 +14,9 @@ class TDeadline {
 public:
     static constexpr std::chrono::seconds Step{10};
 
-    TDeadline(QString awaited, const std::source_location& where,
-              std::chrono::seconds limit = Step);
+    explicit TDeadline(QString awaited,
+                       const std::source_location& where = std::source_location::current(),
+                       std::chrono::seconds limit = Step);
 
     // Starts the limit anew, now for something else to happen.
     void Restart(QString awaited);
