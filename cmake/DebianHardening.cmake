@@ -3,9 +3,9 @@
 # Every build that can be packed gets them, Debug too, so that no package is ever unhardened;
 # builds that do not optimise ask dpkg-buildflags as for Debian's `noopt`, which leaves out the
 # fortified calls that need optimisation. Optimisation and debug information stay the build
-# type's. Sanitized and fuzzing builds take none of them, and neither does the Windows build,
-# whose linker and runtime they are not written for.
-if(SUMAREL_SANITIZE OR SUMAREL_FUZZ OR WIN32)
+# type's. Sanitized and fuzzing builds take none of them, and neither do the Windows and web
+# builds, whose linkers and runtimes they are not written for.
+if(SUMAREL_SANITIZE OR SUMAREL_FUZZ OR WIN32 OR EMSCRIPTEN)
     return()
 endif()
 find_program(SUMAREL_DPKG_BUILDFLAGS dpkg-buildflags)

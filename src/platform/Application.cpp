@@ -21,9 +21,12 @@ void TApplicationBase::ShowException(const std::exception& error) {
     ShowErrorBox(Title, ErrorMessage(error));
 }
 
+// The toolkit and the application object live on the heap: in a page the program main gives the
+// browser's event loop the lead and is left without returning or destroying anything, and its
+// stack is used again by every handler the page calls after it.
 int RunProgram(char* argv[], const std::function<void()>& program) {
-    const TToolkit toolkit(argv);
-    TApplication application;
+    const auto toolkit = std::make_unique<TToolkit>(argv);
+    const auto application = std::make_unique<TApplication>();
     try {
         program();
         return 0;

@@ -3,6 +3,7 @@
 #include "Unit1.h"
 
 #include <QAbstractScrollArea>
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QElapsedTimer>
@@ -13,6 +14,11 @@
 #include <fstream>
 #include <string>
 #include <sys/resource.h>
+#ifdef SUMAREL_SCREEN_READER
+#include <QtGui/private/qguiapplication_p.h>
+#include <QtGui/qpa/qplatformaccessibility.h>
+#include <QtGui/qpa/qplatformintegration.h>
+#endif
 
 // Pastes ten megabytes into a box of the main window, clicks the button that reads the box and
 // measures how soon the error dialog is up, whether it shows the whole message on the screen, how
@@ -110,6 +116,42 @@ void TypeOver(const char* name, const char* text) {
     QCoreApplication::processEvents();
 }
 
+#ifdef SUMAREL_SCREEN_READER
+// A screen reader as far as the program sees one: accessibility on, and each report of a text
+// change read into UTF-8, as the bridge to the desktop's screen readers sends it.
+class TListeningScreenReader {
+public:
+    TListeningScreenReader()
+        : FPlatform(QGuiApplicationPrivate::platformIntegration()->accessibility()) {
+        FPlatform->setActive(true);
+        QAccessible::installUpdateHandler(&Hear);
+    }
+    ~TListeningScreenReader() {
+        QAccessible::installUpdateHandler(nullptr);
+        FPlatform->setActive(false);
+    }
+    TListeningScreenReader(const TListeningScreenReader&) = delete;
+    TListeningScreenReader& operator=(const TListeningScreenReader&) = delete;
+
+    static inline qsizetype Heard = 0; // bytes of changed text
+
+private:
+    QPlatformAccessibility* FPlatform;
+
+    static void Hear(QAccessibleEvent* event) {
+        if (event->type() == QAccessible::TextInserted)
+            Heard +=
+                static_cast<QAccessibleTextInsertEvent*>(event)->textInserted().toUtf8().size();
+        else if (event->type() == QAccessible::TextRemoved)
+            Heard += static_cast<QAccessibleTextRemoveEvent*>(event)->textRemoved().toUtf8().size();
+        else if (event->type() == QAccessible::TextUpdated) {
+            const auto* update = static_cast<QAccessibleTextUpdateEvent*>(event);
+            Heard += update->textRemoved().toUtf8().size() + update->textInserted().toUtf8().size();
+        }
+    }
+};
+#endif
+
 bool Run(const THugeCase& huge, const QString& picture) {
     std::printf("%s\n", huge.Title);
     const TProgramFixture program;
@@ -177,6 +219,18 @@ bool Run(const THugeCase& huge, const QString& picture) {
     QCoreApplication::processEvents();
     Figure("undo it", clock.Lap());
     good &= Check("the paste is left", box->text() == huge.Text);
+#ifdef SUMAREL_SCREEN_READER
+    {
+        const TListeningScreenReader reader;
+        clock.restart();
+        QTest::keyClick(box, Qt::Key_5);
+        QCoreApplication::processEvents();
+        Figure("a keystroke, a screen reader listening", clock.Lap());
+        good &=
+            Check("the reader hears of that character alone", TListeningScreenReader::Heard == 1);
+        QTest::keyClick(box, Qt::Key_Z, Qt::ControlModifier);
+    }
+#endif
     MemoryAbove("peak memory above the idle program", idle, "VmHWM");
     clock.restart();
     TypeOver(huge.Box, "1");

@@ -2,8 +2,8 @@
 
 #include "platform/qt/Controls.h"
 #include "platform/qt/EditAccessible.h"
-#include "platform/qt/Memory.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QFocusEvent>
 #include <QInputMethodEvent>
@@ -14,19 +14,16 @@
 #include <QPointer>
 #include <QStyleHints>
 #include <QStyleOptionFrame>
-#include <QTextBoundaryFinder>
 #include <QTimer>
 #include <algorithm>
 #include <limits>
+#include <optional>
 
 namespace {
 
 // Of a long text, at most this many characters either side of the cursor are laid out: however
 // narrow they are, or without width at all, the work of a paint stays bounded.
 constexpr qsizetype ShownLimit = 512;
-// A step of the cursor over a cluster of combining characters stops after this many characters,
-// as normalisers limit such runs; a text of nothing but combining marks would be one cluster.
-constexpr qsizetype ClusterLimit = 32;
 
 // Lets the cursor of the focused box blink at the desktop's rate for a while after the last input
 // in a box, then keeps it on, as desktops do: a program left alone stays asleep.
@@ -76,6 +73,46 @@ private:
     bool FStopped = false;
 };
 
+// Keeps Qt's report of a whole new text from screen readers while the box sets the text of an
+// edit: they hear of the edit itself, which for a text of megabytes costs them far less.
+class TQuietScreenReaders {
+public:
+    explicit TQuietScreenReaders(QObject* box)
+        : FBox(box)
+        , FPrevious(QAccessible::installUpdateHandler(&Filter)) {
+        Current = this;
+    }
+    ~TQuietScreenReaders() {
+        QAccessible::installUpdateHandler(FPrevious);
+        Current = nullptr;
+    }
+    TQuietScreenReaders(const TQuietScreenReaders&) = delete;
+    TQuietScreenReaders& operator=(const TQuietScreenReaders&) = delete;
+
+private:
+    static void Filter(QAccessibleEvent* event) {
+        const QAccessible::Event type = event->type();
+        if (event->object() == Current->FBox &&
+            (type == QAccessible::TextUpdated || type == QAccessible::TextInserted ||
+             type == QAccessible::TextRemoved))
+            return;
+        // Any other report goes where it went before.
+        const QAccessible::UpdateHandler self =
+            QAccessible::installUpdateHandler(Current->FPrevious);
+        QAccessible::updateAccessibility(event);
+        QAccessible::installUpdateHandler(self);
+    }
+
+    static inline TQuietScreenReaders* Current = nullptr;
+    QObject* FBox;
+    QAccessible::UpdateHandler FPrevious;
+};
+
+void Copy(const TLineText& line, QClipboard::Mode mode) {
+    if (line.HasSelection())
+        QGuiApplication::clipboard()->setText(line.SelectedText(), mode);
+}
+
 } // namespace
 
 TEdit::TEdit(QWidget* parent, const std::string& name, const TRect& bounds)
@@ -86,13 +123,17 @@ TEdit::TEdit(QWidget* parent, const std::string& name, const TRect& bounds)
     setMaxLength(std::numeric_limits<int>::max());
     // As in a Windows edit box, text is not dropped in; Qt would insert it character by character.
     setAcceptDrops(false);
-    connect(this, &QLineEdit::textEdited, this, [this] { FEdited = true; });
+    // A text the program sets cannot be undone: what the user did before is gone with it. So is
+    // the history at any change made by Qt itself, which the history would not know of.
     connect(this, &QLineEdit::textChanged, this, [this] {
-        // A text the program sets cannot be undone; what the user did before is gone with it.
-        if (!FEditing && !FEdited)
-            FUndo.reset();
-        FEdited = false;
+        if (!FEditing)
+            FLine.Forget();
         FollowLength(text().size());
+    });
+    // A move of the cursor by the mouse or the program ends a run of typing, as in Qt.
+    connect(this, &QLineEdit::cursorPositionChanged, this, [this] {
+        if (!FEditing)
+            FLine.Separate();
     });
 }
 
@@ -122,15 +163,9 @@ void TEdit::focusInEvent(QFocusEvent* event) {
 }
 
 void TEdit::keyPressEvent(QKeyEvent* event) {
-    if (event->matches(QKeySequence::SelectAll))
-        SelectWholeText();
-    else if (event->matches(QKeySequence::Paste) && !isReadOnly())
-        PasteFrom(QClipboard::Clipboard);
-    else if (event->matches(QKeySequence::Undo) && !isReadOnly())
-        Undo();
-    else if (event->matches(QKeySequence::Redo) && !isReadOnly())
-        Redo();
-    else if (!IsLong() || !PerformOnLongText(*event))
+    if (PerformKey(*event))
+        event->accept();
+    else
         QLineEdit::keyPressEvent(event);
     NoteInput();
 }
@@ -258,15 +293,40 @@ int TEdit::PositionAt(qreal x) {
     return static_cast<int>(shown.Start + shown.Layout.lineAt(0).xToCursor(x - shown.Origin.x()));
 }
 
-// Composed text that replaces a selection in a long text is inserted by the box, as typing is.
+// Composed text goes into the text as typing does; the composition still open is Qt's to show.
 void TEdit::inputMethodEvent(QInputMethodEvent* event) {
-    if (IsLong() && !isReadOnly() && event->preeditString().isEmpty() &&
-        event->replacementLength() == 0 && !event->commitString().isEmpty()) {
-        ReplaceSelection(event->commitString());
-        event->accept();
-    } else {
+    const bool input = !event->commitString().isEmpty() || event->preeditString() != FPreedit ||
+                       event->replacementLength() > 0;
+    FPreedit = event->preeditString();
+    if (!input || isReadOnly()) {
         QLineEdit::inputMethodEvent(event);
+        NoteInput();
+        return;
     }
+    Perform([event](TLineText& line) {
+        line.RemoveSelectedText();
+        const QString& commit = event->commitString();
+        const qsizetype from = event->replacementStart();
+        const qsizetype length = event->replacementLength();
+        qsizetype cursor = line.Cursor;
+        if (from <= 0)
+            cursor += commit.size() - std::min(-from, length);
+        line.Cursor = std::max<qsizetype>(line.Cursor + from, 0);
+        if (length > 0) {
+            line.SelectionStart = line.Cursor;
+            line.SelectionEnd = line.Cursor + length;
+            line.RemoveSelectedText();
+        }
+        if (commit.isEmpty())
+            line.Cursor = std::clamp<qsizetype>(cursor, 0, line.Text.size());
+        else
+            line.InsertRun(commit);
+    });
+    QInputMethodEvent composition(event->preeditString(), event->attributes());
+    FEditing = true;
+    QLineEdit::inputMethodEvent(&composition);
+    FEditing = false;
+    event->accept();
     NoteInput();
 }
 
@@ -276,16 +336,24 @@ void TEdit::mousePressEvent(QMouseEvent* event) {
         QLineEdit::mousePressEvent(event);
         return;
     }
-    const int at = PositionAt(event->position().x());
+    const QPoint at = event->position().toPoint();
+    if (FDoubleClicked.isValid() &&
+        FDoubleClicked.elapsed() < QApplication::doubleClickInterval() &&
+        (at - FDoubleClickedAt).manhattanLength() < QApplication::startDragDistance()) {
+        FDoubleClicked.invalidate();
+        Perform([](TLineText& line) { line.SelectAll(); });
+        return;
+    }
+    const int position = PositionAt(at.x());
     if (event->modifiers().testFlag(Qt::ShiftModifier)) {
         const int cursor = cursorPosition();
         FAnchor = !hasSelectedText()           ? cursor
                   : cursor == selectionStart() ? selectionEnd()
                                                : selectionStart();
-        setSelection(FAnchor, at - FAnchor);
+        setSelection(FAnchor, position - FAnchor);
     } else {
-        FAnchor = at;
-        setCursorPosition(at);
+        FAnchor = position;
+        setCursorPosition(position);
     }
 }
 
@@ -301,7 +369,7 @@ void TEdit::mouseMoveEvent(QMouseEvent* event) {
 void TEdit::mouseReleaseEvent(QMouseEvent* event) {
     const bool selection = QGuiApplication::clipboard()->supportsSelection();
     if (selection && event->button() == Qt::MiddleButton && !isReadOnly()) {
-        deselect();
+        Perform([](TLineText& line) { line.Deselect(); });
         PasteFrom(QClipboard::Selection);
         return;
     }
@@ -310,49 +378,49 @@ void TEdit::mouseReleaseEvent(QMouseEvent* event) {
         CopyTo(QClipboard::Selection);
 }
 
-// Selects the run of characters between blanks, as QLineEdit selects a word.
+// Selects the word as QLineEdit selects it.
 void TEdit::mouseDoubleClickEvent(QMouseEvent* event) {
     if (!IsLong() || event->button() != Qt::LeftButton) {
         QLineEdit::mouseDoubleClickEvent(event);
         return;
     }
-    const QString all = text();
-    int from = PositionAt(event->position().x());
-    int to = from;
-    while (from > 0 && !all.at(from - 1).isSpace())
-        --from;
-    while (to < all.size() && !all.at(to).isSpace())
-        ++to;
-    FAnchor = from;
-    setSelection(from, to - from);
+    const int at = PositionAt(event->position().x());
+    Perform([at](TLineText& line) { line.SelectWordAt(at); });
+    FAnchor = selectionStart();
+    FDoubleClicked.start();
+    FDoubleClickedAt = event->position().toPoint();
 }
 
 // The commands of QLineEdit's menu, each done the box's way.
 void TEdit::contextMenuEvent(QContextMenuEvent* event) {
+    Load();
     const bool editable = !isReadOnly();
-    const bool selected = hasSelectedText();
+    const bool selected = FLine.HasSelection();
+    const bool all = selected && FLine.SelectionEnd - FLine.SelectionStart == FLine.Text.size();
     const struct {
         const char* Caption;
-        QKeySequence::StandardKey Keys;
+        std::optional<QKeySequence::StandardKey> Keys;
         bool Enabled;
         std::function<void()> Perform;
     } commands[] = {
-        {"&Undo", QKeySequence::Undo, editable && (isUndoAvailable() || (FUndo && !FUndone)),
-         [this] { Undo(); }},
-        {"&Redo", QKeySequence::Redo, editable && (isRedoAvailable() || (FUndo && FUndone)),
-         [this] { Redo(); }},
+        {"&Undo", QKeySequence::Undo, editable && FLine.CanUndo(),
+         [this] { Perform([](TLineText& line) { line.Undo(); }); }},
+        {"&Redo", QKeySequence::Redo, editable && FLine.CanRedo(),
+         [this] { Perform([](TLineText& line) { line.Redo(); }); }},
         {},
         {"Cu&t", QKeySequence::Cut, editable && selected,
          [this] {
              CopyTo(QClipboard::Clipboard);
-             ReplaceSelection({});
+             Perform([](TLineText& line) { line.Delete(); });
          }},
         {"&Copy", QKeySequence::Copy, selected, [this] { CopyTo(QClipboard::Clipboard); }},
         {"&Paste", QKeySequence::Paste, editable && !QGuiApplication::clipboard()->text().isEmpty(),
          [this] { PasteFrom(QClipboard::Clipboard); }},
-        {"Delete", QKeySequence::Delete, editable && selected, [this] { ReplaceSelection({}); }},
+        {"Delete", std::nullopt, editable && selected,
+         [this] { Perform([](TLineText& line) { line.RemoveSelection(); }); }},
         {},
-        {"Select All", QKeySequence::SelectAll, !text().isEmpty(), [this] { SelectWholeText(); }},
+        {"Select All", QKeySequence::SelectAll, !FLine.Text.isEmpty() && !all,
+         [this] { Perform([](TLineText& line) { line.SelectAll(); }); }},
     };
     auto* menu = new QMenu(this);
     menu->setAttribute(Qt::WA_DeleteOnClose);
@@ -362,223 +430,234 @@ void TEdit::contextMenuEvent(QContextMenuEvent* event) {
             continue;
         }
         QAction* action = menu->addAction(QLineEdit::tr(command.Caption), command.Perform);
-        action->setShortcut(command.Keys);
+        if (command.Keys)
+            action->setShortcut(*command.Keys);
         action->setEnabled(command.Enabled);
     }
     menu->popup(event->globalPos());
 }
 
-// Cursor movement and editing of a long text, which Qt's line edit would do on a layout of the
-// whole line, or record character by character. Returns whether the key was one of them.
-bool TEdit::PerformOnLongText(const QKeyEvent& event) {
-    const qsizetype cursor = cursorPosition();
-    const qsizetype from = hasSelectedText() ? selectionStart() : cursor;
-    const qsizetype to = hasSelectedText() ? selectionEnd() : cursor;
-    const qsizetype size = text().size();
-    using Key = QKeySequence::StandardKey;
-    const auto nextChar = [&] { return NextCursorPosition(cursor); };
-    const auto previousChar = [&] { return PreviousCursorPosition(cursor); };
-    const auto nextWord = [&] { return NextWord(cursor); };
-    const auto previousWord = [&] { return PreviousWord(cursor); };
-    const auto start = [] { return qsizetype{0}; };
-    const auto end = [&] { return size; };
-    const struct {
-        Key Keys;
-        std::function<qsizetype()> To;
-        bool Select;
-    } moves[] = {
-        {Key::MoveToNextChar, nextChar, false},     {Key::MoveToPreviousChar, previousChar, false},
-        {Key::SelectNextChar, nextChar, true},      {Key::SelectPreviousChar, previousChar, true},
-        {Key::MoveToNextWord, nextWord, false},     {Key::MoveToPreviousWord, previousWord, false},
-        {Key::SelectNextWord, nextWord, true},      {Key::SelectPreviousWord, previousWord, true},
-        {Key::MoveToStartOfLine, start, false},     {Key::MoveToStartOfBlock, start, false},
-        {Key::MoveToStartOfDocument, start, false}, {Key::MoveToEndOfLine, end, false},
-        {Key::MoveToEndOfBlock, end, false},        {Key::MoveToEndOfDocument, end, false},
-        {Key::SelectStartOfLine, start, true},      {Key::SelectStartOfBlock, start, true},
-        {Key::SelectStartOfDocument, start, true},  {Key::SelectEndOfLine, end, true},
-        {Key::SelectEndOfBlock, end, true},         {Key::SelectEndOfDocument, end, true},
-    };
-    for (const auto& move : moves) {
-        if (event.matches(move.Keys)) {
-            MoveTo(move.To(), move.Select);
-            return true;
-        }
+void TEdit::Perform(const std::function<void(TLineText&)>& action) {
+    Load();
+    action(FLine);
+    Store();
+}
+
+void TEdit::Load() {
+    FLine.Text = text();
+    FLine.Cursor = cursorPosition();
+    FLine.SelectionStart = hasSelectedText() ? selectionStart() : 0;
+    FLine.SelectionEnd = hasSelectedText() ? selectionEnd() : 0;
+    FLine.Changes.clear();
+}
+
+// A long text is hidden from Qt's display before Qt sees it, so Qt never lays it out. Screen
+// readers hear of the changes themselves, not of a new text.
+void TEdit::Store() {
+    const bool changed = !FLine.Changes.empty();
+    FEditing = true;
+    if (changed) {
+        if (FLine.Text.size() > LongTextLength)
+            FollowLength(FLine.Text.size());
+        const TQuietScreenReaders quiet(this);
+        setText(FLine.Text);
     }
-    if (event.matches(Key::Copy)) {
-        CopyTo(QClipboard::Clipboard);
-        return true;
+    const auto start = static_cast<int>(std::max<qsizetype>(FLine.SelectionStart, 0));
+    const auto end = static_cast<int>(FLine.SelectionEnd);
+    if (FLine.HasSelection())
+        setSelection(FLine.Cursor == start ? end : start,
+                     FLine.Cursor == start ? start - end : end - start);
+    else
+        setCursorPosition(static_cast<int>(FLine.Cursor));
+    FEditing = false;
+    if (changed) {
+        ReportChanges();
+        emit textEdited(text());
     }
-    if (isReadOnly())
+}
+
+// Qt's line edit's handling of keys, in its order, on the box's own text.
+bool TEdit::PerformKey(const QKeyEvent& event) {
+    if (event.key() == Qt::Key_Enter || event.key() == Qt::Key_Return)
         return false;
-    if (event.matches(Key::Cut)) {
-        CopyTo(QClipboard::Clipboard);
-        ReplaceSelection({});
-    } else if (hasSelectedText() && (event.matches(Key::Delete) || event.matches(Key::Backspace) ||
-                                     event.key() == Qt::Key_Backspace)) {
-        ReplaceSelection({});
-    } else if (event.matches(Key::Delete)) {
-        Replace(cursor, NextCursorPosition(cursor), {});
-    } else if (event.matches(Key::Backspace) || event.key() == Qt::Key_Backspace) {
-        // Backspace takes one character back, so an accent can be typed again.
-        const bool pair = cursor > 1 && text().at(cursor - 1).isLowSurrogate() &&
-                          text().at(cursor - 2).isHighSurrogate();
-        Replace(std::max<qsizetype>(cursor - (pair ? 2 : 1), 0), cursor, {});
-    } else if (event.matches(Key::DeleteEndOfWord)) {
-        Replace(from, NextWord(to), {});
-    } else if (event.matches(Key::DeleteStartOfWord)) {
-        Replace(PreviousWord(from), to, {});
-    } else if (event.matches(Key::DeleteEndOfLine)) {
-        Replace(from, size, {});
-    } else if (event.matches(Key::DeleteCompleteLine)) {
-        Replace(0, size, {});
+    using Key = QKeySequence::StandardKey;
+    Load();
+    TLineText& line = FLine;
+    const bool editable = !isReadOnly();
+    // Qt's keys for the direction of the line: forward is left in right-to-left text.
+    const bool leftToRight = !line.Text.isEmpty() && !line.IsRightToLeft();
+    const int forward = leftToRight ? 1 : -1;
+    // Only Windows' bindings move from a selection's cursor rather than from its edge.
+    static const bool windowsKeys =
+        QKeySequence::keyBindings(Key::Redo).contains(QKeySequence(Qt::CTRL | Qt::Key_Y));
+    const auto step = [&](bool select, int steps) {
+        line.MoveCursor(steps > 0 ? line.NextCharacter(line.Cursor)
+                                  : line.PreviousCharacter(line.Cursor),
+                        select);
+    };
+    const auto word = [&](bool select, bool next) {
+        line.MoveCursor(next ? line.NextWord(line.Cursor) : line.PreviousWord(line.Cursor), select);
+    };
+    const auto copy = [&](QClipboard::Mode mode) { Copy(line, mode); };
+    const auto selectAndCut = [&](qsizetype start, qsizetype length) {
+        line.SetSelection(start, length);
+        copy(QClipboard::Clipboard);
+        line.Delete();
+    };
+    const struct {
+        std::vector<Key> Keys;
+        bool Edits;
+        std::function<void()> Perform;
+    } commands[] = {
+        {{Key::Undo}, true, [&] { line.Undo(); }},
+        {{Key::Redo}, true, [&] { line.Redo(); }},
+        {{Key::SelectAll}, false, [&] { line.SelectAll(); }},
+        {{Key::Copy}, false, [&] { copy(QClipboard::Clipboard); }},
+        {{Key::Paste},
+         true,
+         [&] {
+             const bool selection = event.key() == Qt::Key_Insert &&
+                                    event.modifiers() == (Qt::ControlModifier | Qt::ShiftModifier);
+             line.Paste(QGuiApplication::clipboard()->text(selection ? QClipboard::Selection
+                                                                     : QClipboard::Clipboard));
+         }},
+        {{Key::Cut},
+         true,
+         [&] {
+             if (line.HasSelection()) {
+                 copy(QClipboard::Clipboard);
+                 line.Delete();
+             }
+         }},
+        {{Key::DeleteEndOfLine}, true, [&] { selectAndCut(line.Cursor, line.Text.size()); }},
+        {{Key::MoveToStartOfLine, Key::MoveToStartOfBlock},
+         false,
+         [&] { line.MoveCursor(0, false); }},
+        {{Key::MoveToEndOfLine, Key::MoveToEndOfBlock},
+         false,
+         [&] { line.MoveCursor(line.Text.size(), false); }},
+        {{Key::SelectStartOfLine, Key::SelectStartOfBlock},
+         false,
+         [&] { line.MoveCursor(0, true); }},
+        {{Key::SelectEndOfLine, Key::SelectEndOfBlock},
+         false,
+         [&] { line.MoveCursor(line.Text.size(), true); }},
+        {{Key::MoveToNextChar},
+         false,
+         [&] {
+             if (line.HasSelection() && !windowsKeys)
+                 line.MoveCursor(line.SelectionEnd, false);
+             else
+                 step(false, forward);
+         }},
+        {{Key::SelectNextChar}, false, [&] { step(true, forward); }},
+        {{Key::MoveToPreviousChar},
+         false,
+         [&] {
+             if (line.HasSelection() && !windowsKeys)
+                 line.MoveCursor(line.SelectionStart, false);
+             else
+                 step(false, -forward);
+         }},
+        {{Key::SelectPreviousChar}, false, [&] { step(true, -forward); }},
+        {{Key::MoveToNextWord}, false, [&] { word(false, leftToRight); }},
+        {{Key::MoveToPreviousWord}, false, [&] { word(false, !leftToRight); }},
+        {{Key::SelectNextWord}, false, [&] { word(true, leftToRight); }},
+        {{Key::SelectPreviousWord}, false, [&] { word(true, !leftToRight); }},
+        {{Key::Delete}, true, [&] { line.Delete(); }},
+        {{Key::DeleteEndOfWord},
+         true,
+         [&] {
+             word(true, true);
+             line.Delete();
+         }},
+        {{Key::DeleteStartOfWord},
+         true,
+         [&] {
+             word(true, false);
+             if (line.HasSelection())
+                 line.Delete();
+         }},
+        {{Key::DeleteCompleteLine}, true, [&] { selectAndCut(0, line.Text.size()); }},
+    };
+    const auto known = std::find_if(std::begin(commands), std::end(commands), [&](const auto& c) {
+        return std::any_of(c.Keys.begin(), c.Keys.end(),
+                           [&](Key key) { return event.matches(key); });
+    });
+    if (known != std::end(commands)) {
+        if (editable || !known->Edits)
+            known->Perform();
+    } else if (event.key() == Qt::Key_Backspace) {
+        if (editable && event.modifiers().testFlag(Qt::ControlModifier)) {
+            word(true, false);
+            line.Delete();
+        } else if (editable) {
+            line.Backspace();
+        }
     } else {
         // Typed text, by the rules of Qt's line edit: printable or a format character, and not a
         // shortcut with Ctrl alone.
         const QString typed = event.text();
-        const Qt::KeyboardModifiers modifiers = event.modifiers() & ~Qt::KeypadModifier;
-        if (typed.isEmpty())
+        if (typed.isEmpty() || !editable)
             return false;
         const QChar c = typed.front();
         const bool format = c.category() == QChar::Other_Format;
-        const bool shortcut = modifiers == Qt::ControlModifier ||
-                              modifiers == (Qt::ControlModifier | Qt::ShiftModifier);
-        const bool printable = c.isPrint() || c.category() == QChar::Other_PrivateUse ||
-                               (c.isHighSurrogate() && typed.size() > 1);
+        const bool shortcut = event.modifiers() == Qt::ControlModifier ||
+                              event.modifiers() == (Qt::ControlModifier | Qt::ShiftModifier);
+        const bool printable =
+            c.isPrint() || c.category() == QChar::Other_PrivateUse ||
+            (c.isHighSurrogate() && typed.size() > 1 && typed.at(1).isLowSurrogate());
         if (!format && (shortcut || !printable))
             return false;
-        ReplaceSelection(typed);
+        line.Insert(typed);
+        Store();
+        return true;
     }
+    Store();
+    if (QGuiApplication::clipboard()->supportsSelection())
+        copy(QClipboard::Selection);
     return true;
 }
 
-void TEdit::ReplaceSelection(const QString& with) {
-    const qsizetype cursor = cursorPosition();
-    if (hasSelectedText())
-        Replace(selectionStart(), selectionEnd(), with);
-    else
-        Replace(cursor, cursor, with);
-}
-
+// An edit by a screen reader: one undo step, as a paste is.
 void TEdit::Replace(qsizetype from, qsizetype to, const QString& with) {
-    if (from == to && with.isEmpty())
-        return;
-    const QString old = text();
-    FUndo = TUndoStep{old, cursorPosition()};
-    FUndone = false;
-    const qsizetype size = old.size() - (to - from) + with.size();
-    QString edited;
-    edited.reserve(size);
-    PreferHugePages(edited.data(), static_cast<std::size_t>(size) * sizeof(QChar));
-    edited.append(QStringView(old).first(from)).append(with).append(QStringView(old).sliced(to));
-    SetEditedText(edited, from + with.size());
+    Perform([&](TLineText& line) {
+        line.Separate();
+        line.SetSelection(from, to - from);
+        line.Insert(with);
+        line.Separate();
+    });
 }
 
-// Sets the text as an edit of the user's: textEdited is emitted as for Qt's own editing. A long
-// text is hidden from Qt's display before Qt sees it, so Qt never lays it out.
-void TEdit::SetEditedText(const QString& text, qsizetype cursor) {
-    FEditing = true;
-    if (text.size() > LongTextLength)
-        FollowLength(text.size());
-    setText(text);
-    setCursorPosition(static_cast<int>(cursor));
-    FEditing = false;
-    emit textEdited(text);
-    FEdited = false;
+void TEdit::CopyTo(QClipboard::Mode mode) {
+    Load();
+    Copy(FLine, mode);
 }
 
-// One step back; Qt's own records of typing in a short text come first.
-void TEdit::Undo() {
-    if (isUndoAvailable()) {
-        undo();
-    } else if (FUndo && !FUndone) {
-        TUndoStep redo{text(), cursorPosition()};
-        SetEditedText(FUndo->Text, FUndo->Cursor);
-        FUndo = std::move(redo);
-        FUndone = true;
-    }
-}
-
-void TEdit::Redo() {
-    if (isRedoAvailable()) {
-        redo();
-    } else if (FUndo && FUndone) {
-        TUndoStep undo{text(), cursorPosition()};
-        SetEditedText(FUndo->Text, FUndo->Cursor);
-        FUndo = std::move(undo);
-        FUndone = false;
-    }
-}
-
-// Qt's line edit copies nothing from a text hidden from its display.
-void TEdit::CopyTo(QClipboard::Mode mode) const {
-    if (hasSelectedText())
-        QGuiApplication::clipboard()->setText(selectedText(), mode);
-}
-
-// A paste is one step, however long; Qt would record each character.
 void TEdit::PasteFrom(QClipboard::Mode mode) {
     const QString pasted = QGuiApplication::clipboard()->text(mode);
-    if (!pasted.isEmpty() || hasSelectedText())
-        ReplaceSelection(pasted);
+    Perform([&](TLineText& line) { line.Paste(pasted); });
 }
 
-void TEdit::MoveTo(qsizetype position, bool select) {
-    if (!select) {
-        setCursorPosition(static_cast<int>(position));
-        return;
+// Each change as Qt's line edit reports its own: the characters inserted or removed.
+void TEdit::ReportChanges() {
+    if (QAccessible::isActive()) {
+        for (const TLineText::TChange& change : FLine.Changes) {
+            const auto position = static_cast<int>(change.Position);
+            if (change.Removed.isEmpty()) {
+                QAccessibleTextInsertEvent event(this, position, change.Inserted);
+                event.setCursorPosition(cursorPosition());
+                QAccessible::updateAccessibility(&event);
+            } else if (change.Inserted.isEmpty()) {
+                QAccessibleTextRemoveEvent event(this, position, change.Removed);
+                event.setCursorPosition(cursorPosition());
+                QAccessible::updateAccessibility(&event);
+            } else {
+                QAccessibleTextUpdateEvent event(this, position, change.Removed, change.Inserted);
+                event.setCursorPosition(cursorPosition());
+                QAccessible::updateAccessibility(&event);
+            }
+        }
     }
-    const qsizetype cursor = cursorPosition();
-    const qsizetype anchor = !hasSelectedText()           ? cursor
-                             : cursor == selectionStart() ? selectionEnd()
-                                                          : selectionStart();
-    setSelection(static_cast<int>(anchor), static_cast<int>(position - anchor));
-}
-
-// The next grapheme boundary, found in a window of ClusterLimit characters.
-qsizetype TEdit::NextCursorPosition(qsizetype position) const {
-    const QString all = text();
-    const qsizetype end = std::min(all.size(), position + ClusterLimit);
-    if (position >= end)
-        return position;
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, all.constData() + position,
-                               end - position);
-    qsizetype next = position + std::max<qsizetype>(finder.toNextBoundary(), 1);
-    if (next < all.size() && all.at(next).isLowSurrogate())
-        ++next;
-    return std::min(next, all.size());
-}
-
-qsizetype TEdit::PreviousCursorPosition(qsizetype position) const {
-    const QString all = text();
-    const qsizetype start = std::max<qsizetype>(0, position - ClusterLimit);
-    if (start >= position)
-        return position;
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, all.constData() + start,
-                               position - start);
-    finder.toEnd();
-    qsizetype previous = start + std::max<qsizetype>(finder.toPreviousBoundary(), 0);
-    if (previous == position)
-        --previous;
-    if (previous > 0 && all.at(previous).isLowSurrogate())
-        --previous;
-    return previous;
-}
-
-// Words are runs of characters between blanks, as for a double click.
-qsizetype TEdit::NextWord(qsizetype position) const {
-    const QString all = text();
-    while (position < all.size() && !all.at(position).isSpace())
-        ++position;
-    while (position < all.size() && all.at(position).isSpace())
-        ++position;
-    return position;
-}
-
-qsizetype TEdit::PreviousWord(qsizetype position) const {
-    const QString all = text();
-    while (position > 0 && all.at(position - 1).isSpace())
-        --position;
-    while (position > 0 && !all.at(position - 1).isSpace())
-        --position;
-    return position;
+    FLine.Changes.clear();
 }

@@ -1,11 +1,14 @@
 #pragma once
 
 #include "platform/qt/Graphics.h"
+#include "platform/qt/LineText.h"
 
 #include <QClipboard>
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QTextLayout>
 #include <chrono>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -23,9 +26,10 @@ inline constexpr std::chrono::milliseconds CaretBlinkTimeout{10000};
 // text, so typing replaces it. A text of thousands of characters is drawn, and met by the mouse and
 // the keyboard, only around the cursor: Qt would lay out the whole line for every change and every
 // paint, seconds and hundreds of megabytes for a text of megabytes; its cursor does not blink,
-// since each blink would measure the whole line again. Pasting, and any edit of a long text, is
-// one undo step that the box keeps itself, where Qt would keep one record per character. Screen
-// readers read the whole text, however long, and edit it the same way.
+// since each blink would measure the whole line again. Whatever the length, the box edits the text
+// itself with Qt's line edit's keys and undo model (TLineText), so an undo crosses from a short
+// text to a long one and back, and a paste of megabytes is one record. Screen readers read the
+// whole text, however long, and hear of each edit with the characters it changed.
 class TEdit : public QLineEdit {
 public:
     TEdit(QWidget* parent, const std::string& name, const TRect& bounds);
@@ -50,11 +54,6 @@ protected:
 private:
     class TShownPart;
     class TAccessible;
-    // The text and cursor before the box's own last edit, or after it once that is undone.
-    struct TUndoStep {
-        QString Text;
-        qsizetype Cursor;
-    };
 
     void SelectWholeText();
     void NoteInput() const;
@@ -63,26 +62,23 @@ private:
     QRect TextLine() const;
     int PositionAt(qreal x);
 
-    bool PerformOnLongText(const QKeyEvent& event);
+    // Edits and moves go through FLine, loaded from the box and stored back.
+    void Perform(const std::function<void(TLineText&)>& action);
+    void Load();
+    void Store();
+    void ReportChanges();
+    bool PerformKey(const QKeyEvent& event);
     void Replace(qsizetype from, qsizetype to, const QString& with);
-    void ReplaceSelection(const QString& with);
-    void SetEditedText(const QString& text, qsizetype cursor);
-    void Undo();
-    void Redo();
-    void CopyTo(QClipboard::Mode mode) const;
+    void CopyTo(QClipboard::Mode mode);
     void PasteFrom(QClipboard::Mode mode);
-    void MoveTo(qsizetype position, bool select);
-    qsizetype NextCursorPosition(qsizetype position) const;
-    qsizetype PreviousCursorPosition(qsizetype position) const;
-    qsizetype NextWord(qsizetype position) const;
-    qsizetype PreviousWord(qsizetype position) const;
 
-    qsizetype FShownStart = 0; // of a long text, the first character shown
-    int FAnchor = 0;           // of a selection by the mouse in a long text
-    std::optional<TUndoStep> FUndo;
-    bool FUndone = false;  // FUndo holds the text after the edit, for a redo
+    TLineText FLine;
+    QString FPreedit;             // the composition the input method shows, not yet in the text
+    qsizetype FShownStart = 0;    // of a long text, the first character shown
+    int FAnchor = 0;              // of a selection by the mouse in a long text
+    QElapsedTimer FDoubleClicked; // of a long text, for a third click that selects it all
+    QPoint FDoubleClickedAt;
     bool FEditing = false; // the box itself is changing its text
-    bool FEdited = false;  // Qt's own editing is changing the text, not the program
 };
 
 // The part of a long text that fills the box's line with the cursor in sight, laid out. It moves

@@ -7,15 +7,16 @@
 
 namespace {
 
-// A stretch of a text around an offset, read by Qt's own rules for characters, words and
-// sentences. Qt would scan the whole text for each reading, and screen readers read at every move
+// A stretch of a text around an offset, read by Qt's own rules for characters, words, sentences
+// and lines. Qt would scan the whole text for each reading, and screen readers read at every move
 // of the cursor; a stretch of LongTextLength characters either side takes in the whole of a short
-// text.
+// text, and sentences, which run longer, are read in a stretch of SentenceReach. Lines end only at
+// line feeds, which are found in the whole text as fast as memory is read.
 class TTextStretch : public TPlainAccessibleText {
 public:
-    TTextStretch(const QString& text, qsizetype offset)
-        : Start(std::clamp<qsizetype>(offset - LongTextLength, 0, text.size()))
-        , FText(text.mid(Start, 2 * LongTextLength)) {}
+    TTextStretch(const QString& text, qsizetype offset, qsizetype reach)
+        : Start(std::clamp<qsizetype>(offset - reach, 0, text.size()))
+        , FText(Start == 0 && reach >= text.size() ? text : text.mid(Start, 2 * reach)) {}
 
     const qsizetype Start;
 
@@ -29,10 +30,11 @@ private:
     QString FText;
 };
 
+constexpr qsizetype SentenceReach = 65536;
+
 } // namespace
 
-// The box has one line: reading by lines or paragraphs gives the whole text. Offset -2 stands for
-// the cursor and -1 for the end, as screen readers ask.
+// Offset -2 stands for the cursor and -1 for the end, as screen readers ask.
 QString TEdit::TAccessible::Read(TReading reading, int offset, QAccessible::TextBoundaryType type,
                                  int* startOffset, int* endOffset) const {
     const QString all = Box().text();
@@ -41,13 +43,23 @@ QString TEdit::TAccessible::Read(TReading reading, int offset, QAccessible::Text
         *startOffset = *endOffset = -1;
         return {};
     }
-    if (type != QAccessible::CharBoundary && type != QAccessible::WordBoundary &&
-        type != QAccessible::SentenceBoundary) {
+    // Qt's reading of the word or sentence at the end of a text that ends in one never returns.
+    const bool item = type == QAccessible::WordBoundary || type == QAccessible::SentenceBoundary;
+    if (item && reading == &QAccessibleTextInterface::textAtOffset && offset == all.size()) {
+        *startOffset = *endOffset = offset;
+        return {};
+    }
+    if (type == QAccessible::NoBoundary) {
         *startOffset = 0;
         *endOffset = static_cast<int>(all.size());
         return all;
     }
-    const TTextStretch stretch(all, offset);
+    const qsizetype reach =
+        type == QAccessible::SentenceBoundary ? SentenceReach
+        : type == QAccessible::LineBoundary || type == QAccessible::ParagraphBoundary
+            ? all.size()
+            : LongTextLength;
+    const TTextStretch stretch(all, offset, reach);
     const QString read =
         (stretch.*reading)(static_cast<int>(offset - stretch.Start), type, startOffset, endOffset);
     for (int* bound : {startOffset, endOffset}) {
@@ -66,7 +78,8 @@ QRect TEdit::TAccessible::characterRect(int offset) const {
     if (offset < 0 || offset >= all.size())
         return {};
     const QRect line = box.TextLine();
-    const qsizetype next = box.NextCursorPosition(offset);
+    box.Load();
+    const qsizetype next = box.FLine.NextCharacter(offset);
     qreal left = 0;
     qreal right = 0;
     if (box.IsLong()) {

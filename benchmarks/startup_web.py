@@ -1,0 +1,92 @@
+#!/usr/bin/env python3
+"""Measures the web page: startup_web.py PAGE_FOLDER [--runs N] (see benchmarks/startup-web)."""
+
+import argparse
+import gzip
+import os
+import statistics
+import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "tests", "web"))
+from test_page import start_browser, start_server  # noqa: E402
+
+# Already compressed: a server sends these as they are.
+STORED = (".woff", ".woff2", ".png", ".jpg")
+
+
+def transferred(folder, names):
+    rows = []
+    for name in names:
+        with open(os.path.join(folder, name), "rb") as file:
+            data = file.read()
+        sent = len(data) if name.endswith(STORED) else len(gzip.compress(data, 6))
+        rows.append((name, len(data), sent))
+    return rows
+
+
+def load(browser, url):
+    browser.get(url)
+    return browser.execute_async_script(
+        "const done = arguments[0];"
+        "const wait = () => {"
+        "    const mark = performance.getEntriesByName('sumarel-interactive')[0];"
+        "    if (mark) done(mark.startTime); else setTimeout(wait, 5);"
+        "};"
+        "wait();")
+
+
+def huge_paste(browser, url, runs):
+    pasted, dialog = [], []
+    for _ in range(runs):
+        load(browser, url)
+        browser.execute_script("document.getElementById('Main-M1').select();")
+        pasted.append(browser.execute_async_script(
+            "const done = arguments[0]; const start = performance.now();"
+            "document.execCommand('insertText', false, '7'.repeat(10_000_000));"
+            "requestAnimationFrame(() => setTimeout(() => done(performance.now() - start)));"))
+        dialog.append(browser.execute_async_script(
+            "const done = arguments[0]; const start = performance.now();"
+            "document.getElementById('Main-Button1').click();"
+            "requestAnimationFrame(() => setTimeout(() => done("
+            "    document.getElementById('error').open ? performance.now() - start : -1)));"))
+    return statistics.median(pasted), statistics.median(dialog)
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("page")
+    parser.add_argument("--runs", type=int, default=15)
+    args = parser.parse_args()
+
+    server = start_server(args.page)
+    url = f"http://127.0.0.1:{server.server_address[1]}/index.html"
+    browser = start_browser()
+    try:
+        browser.execute_cdp_cmd("Network.enable", {})
+        browser.execute_cdp_cmd("Network.setCacheDisabled", {"cacheDisabled": True})
+        load(browser, url)
+        names = ["index.html"] + sorted({
+            entry.split("/")[-1] for entry in browser.execute_script(
+                "return performance.getEntriesByType('resource').map(e => e.name);")})
+        rows = transferred(args.page, names)
+        print(f"{'file':32} {'bytes':>9} {'sent':>9}")
+        for name, size, sent in rows:
+            print(f"{name:32} {size:9d} {sent:9d}")
+        print(f"{'total':32} {sum(r[1] for r in rows):9d} {sum(r[2] for r in rows):9d}"
+              f"  ({sum(r[2] for r in rows) / 1024:.0f} KiB sent, target 600 KB)")
+
+        times = [load(browser, url) for _ in range(args.runs)]
+        print(f"navigation to the main window answering: median {statistics.median(times):.1f} ms"
+              f" (min {min(times):.1f}, max {max(times):.1f}; {args.runs} loads, cache off;"
+              " target 150 ms)")
+
+        pasted, dialog = huge_paste(browser, url, 5)
+        print(f"10 MB pasted into M1: {pasted:.0f} ms to paste and show; {dialog:.0f} ms from the"
+              " click to the error dialog drawn (medians of 5; target 500 ms)")
+    finally:
+        browser.quit()
+        server.shutdown()
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,68 @@
+#include "platform/Application.h"
+
+#include "platform/web/Graphics.h"
+
+#include <emscripten/emscripten.h>
+
+using emscripten::val;
+
+namespace {
+
+// The error dialog of the page: caption, stop sign, message and OK, modal to the whole page.
+void ShowDialog(const std::string& caption, const std::string& text) {
+    Page().call<void>("showError", caption, text);
+}
+
+} // namespace
+
+// A page is opened by a link or an address: there is no show command to hand over.
+TShowCommand StartupShowCommand() {
+    return scNormal;
+}
+
+std::string ProgramFileName() {
+    return "sumarel.wasm";
+}
+
+void ShowStartupFailure(const std::string& text) {
+    ShowDialog("Application Error", text);
+}
+
+TApplication::TApplication() {
+    Application = this;
+}
+
+TApplication::~TApplication() {
+    DestroyForms();
+    Application = nullptr;
+}
+
+void TApplication::ShowTitle() {
+    val::global("document").set("title", Title);
+}
+
+// A page has no window to maximise or minimise: the main form opens as it was designed. The
+// program main is then left without returning, and the runtime lives on for the page's handlers.
+void TApplication::RunMessageLoop(TForm& main, TShowCommand /*command*/) {
+    main.Show();
+    emscripten_exit_with_live_runtime();
+}
+
+void TApplication::Terminate() {
+    if (FTerminated)
+        return;
+    FTerminated = true;
+    Page().call<void>("end");
+    emscripten_async_call(&TApplication::DestroyFormsOf, this, 0);
+}
+
+void TApplication::DestroyFormsOf(void* application) {
+    static_cast<TApplication*>(application)->DestroyForms();
+}
+
+void TApplication::ShowErrorBox(const std::string& caption, const TErrorMessage& message) {
+    std::string text(message.Text);
+    if (message.FullStop)
+        text += '.';
+    ShowDialog(caption, text);
+}

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <string>
+
+// A page needs nothing started before the program's forms: the browser is there already.
+class TToolkit {
+public:
+    explicit TToolkit(char* /*argv*/[]) {}
+};
+
+// The application object in a page. The browser's event loop is the message loop: the program
+// main does not return into it (the runtime lives on, and with it the program main's objects),
+// and the page calls the forms' handlers from then on.
+class TApplication : public TApplicationBase {
+public:
+    TApplication();
+    ~TApplication() override;
+
+    // The windows go at once and the page says that Sumarel has ended; the forms are destroyed
+    // once the handler that asked for it has returned.
+    void Terminate() override;
+
+private:
+    void ShowTitle() override;
+    void RunMessageLoop(TForm& main, TShowCommand command) override;
+    void ShowErrorBox(const std::string& caption, const TErrorMessage& message) override;
+    static void DestroyFormsOf(void* application);
+
+    bool FTerminated = false;
+};
+
+std::string ProgramFileName();
+void ShowStartupFailure(const std::string& text);

@@ -1,0 +1,201 @@
+#include "platform/Controls.h"
+
+#include "Exception.h"
+#include "platform/Application.h"
+#include "platform/JpegDecoder.h"
+#include "platform/web/Resources.h"
+
+#include <algorithm>
+#include <emscripten/bind.h>
+#include <unordered_map>
+
+using emscripten::val;
+
+namespace {
+
+// The objects that hear clicks, by their number in the page.
+std::unordered_map<int, TObject*>& Listeners() {
+    static std::unordered_map<int, TObject*> listeners;
+    return listeners;
+}
+
+// The face has no smaller size; the layouts' smaller heights show at this one.
+constexpr int SmallestHeight = 11;
+
+} // namespace
+
+EMSCRIPTEN_BINDINGS(sumarel_controls) {
+    emscripten::function("SumarelClick", &TObject::Dispatch);
+}
+
+TObject::TObject(TObject* owner, const std::string& name)
+    : FName(name) {
+    if (owner)
+        owner->FOwned.emplace_back(this);
+}
+
+TObject::~TObject() {
+    if (FNumber != 0)
+        Listeners().erase(FNumber);
+    // The last made go first, as they were made on the ones before.
+    while (!FOwned.empty())
+        FOwned.pop_back();
+}
+
+void TObject::HearClicks(const val& element) {
+    static int last = 0;
+    FNumber = ++last;
+    Listeners()[FNumber] = this;
+    element.call<void>("setAttribute", val("data-click"), val(FNumber));
+}
+
+void TObject::Dispatch(int number) {
+    const auto found = Listeners().find(number);
+    if (found != Listeners().end())
+        found->second->Clicked();
+}
+
+TControl::TControl(TForm* form, const std::string& name, const val& element)
+    : TObject(nullptr, name)
+    , FForm(form)
+    , FElement(element) {}
+
+TControl::TControl(TControl* parent, const std::string& name, const char* tag, const TRect& bounds)
+    : TControl(parent, name, tag, TPoint{bounds.Left, bounds.Top}, bounds.Width, bounds.Height) {}
+
+TControl::TControl(TControl* parent, const std::string& name, const char* tag,
+                   const TPoint& position)
+    : TControl(parent, name, tag, position, -1, -1) {}
+
+// The page's script makes the element in one call: start-up makes some two hundred of them.
+TControl::TControl(TControl* parent, const std::string& name, const char* tag,
+                   const TPoint& position, int width, int height)
+    : TObject(parent, name)
+    , FForm(&parent->Form())
+    , FOrigin{parent->FOrigin.X + position.X, parent->FOrigin.Y + position.Y}
+    , FElement(Page().call<val>("addControl", FForm->ClientElement(), val(tag),
+                                FForm->Name() + "-" + name, FOrigin.X, FOrigin.Y, width, height)) {}
+
+void SetFont(TControl& control, const TFont& font) {
+    Style(control.Element(), {{"font-size", Pixels(std::max(font.Height, SmallestHeight))},
+                              {"font-weight", font.Bold ? "bold" : "normal"}});
+    if (font.Color)
+        Style(control.Element(), {{"color", CssColor(*font.Color)}});
+}
+
+TGroupBox::TGroupBox(TControl* parent, const std::string& name, const std::string& caption,
+                     const TRect& bounds)
+    : TControl(parent, name, "fieldset", bounds) {
+    val legend = NewElement("legend");
+    legend.set("textContent", caption);
+    Element().call<void>("appendChild", legend);
+}
+
+TButton::TButton(TControl* parent, const std::string& name, const std::string& caption,
+                 const TRect& bounds)
+    : TControl(parent, name, "button", bounds) {
+    Element().set("type", "button");
+    Element().set("textContent", caption);
+    HearClicks(Element());
+}
+
+std::string TButton::Caption() const {
+    return Element()["textContent"].as<std::string>();
+}
+
+void TButton::Clicked() {
+    CallHandler(OnClick, this);
+}
+
+TEdit::TEdit(TControl* parent, const std::string& name, const TRect& bounds)
+    : TControl(parent, name, "input", bounds) {
+    Element().set("type", "text");
+    Element().set("spellcheck", false);
+    Element().set("autocomplete", "off");
+}
+
+std::string TEdit::Text() const {
+    return Element()["value"].as<std::string>();
+}
+
+void TEdit::SetText(const std::string& text) {
+    Element().set("value", text);
+}
+
+void TEdit::SetColor(TColor ground) {
+    Style(Element(), {{"background-color", CssColor(ground)}});
+}
+
+void TEdit::SetAccessibleName(const std::string& name) {
+    Element().call<void>("setAttribute", val("aria-label"), val(name));
+}
+
+TToggle::TToggle(TControl* parent, const std::string& name, const char* type,
+                 const std::string& caption, const TRect& bounds)
+    : TControl(parent, name, "label", bounds)
+    , FInput(NewElement("input")) {
+    Element()["classList"].call<void>("add", val("toggle"));
+    FInput.set("type", type);
+    FInput.set("name", Form().Name() + "-" + parent->Name());
+    val text = NewElement("span");
+    text.set("textContent", caption);
+    Element().call<void>("append", FInput, text);
+}
+
+bool TToggle::Checked() const {
+    return FInput["checked"].as<bool>();
+}
+
+void TToggle::SetChecked(bool checked) {
+    FInput.set("checked", checked);
+}
+
+TLabel::TLabel(TControl* parent, const std::string& name, const std::string& caption,
+               const TPoint& position)
+    : TControl(parent, name, "span", position) {
+    Element()["classList"].call<void>("add", val("label"));
+    Element().set("textContent", caption);
+}
+
+TImage::TImage(TControl* parent, const std::string& name, const TRect& bounds)
+    : TControl(parent, name, "canvas", bounds) {
+    Element().set("width", bounds.Width);
+    Element().set("height", bounds.Height);
+}
+
+void TImage::LoadFromResource(const std::string& name) {
+    std::vector<unsigned char> rgb;
+    int width = 0;
+    int height = 0;
+    DecodeJpegRows(BuiltInResource(name), TPixelOrder::Rgb, [&](int w, int h) {
+        width = w;
+        height = h;
+        rgb.resize(static_cast<std::size_t>(w) * h * 3);
+        return TPixelRows{rgb.data(), static_cast<std::ptrdiff_t>(w) * 3};
+    });
+    std::vector<unsigned char> rgba(rgb.size() / 3 * 4);
+    for (std::size_t from = 0, to = 0; from < rgb.size(); from += 3, to += 4) {
+        std::copy_n(&rgb[from], 3, &rgba[to]);
+        rgba[to + 3] = 255;
+    }
+    Page().call<void>("paint", Element(),
+                      val(emscripten::typed_memory_view(rgba.size(), rgba.data())), width, height);
+}
+
+TMainMenu::TMainMenu(TForm* form, const std::string& name)
+    : TObject(form, name)
+    , FElement(Page().call<val>("addMenuBar", form->Element())) {}
+
+TMenuItem::TMenuItem(TMainMenu* menuBar, const std::string& name, const std::string& caption)
+    : TObject(menuBar, name)
+    , FElement(Page().call<val>("addMenu", menuBar->FElement, caption)) {}
+
+TMenuItem::TMenuItem(TMenuItem* menu, const std::string& name, const std::string& caption)
+    : TObject(menu, name)
+    , FElement(Page().call<val>("addCommand", menu->FElement, caption)) {
+    HearClicks(FElement);
+}
+
+void TMenuItem::Click() {
+    CallHandler(OnClick, this);
+}

@@ -1,0 +1,47 @@
+#include "platform/Forms.h"
+
+#include "platform/Application.h"
+
+using emscripten::val;
+
+TForm::TForm(const TFormDesign& design)
+    : TControl(this, design.Name,
+               Page().call<val>("createWindow", design.Name, design.Caption, design.Bounds.Left,
+                                design.Bounds.Top, design.Bounds.Width, design.Bounds.Height))
+    , FClient(Element().call<val>("querySelector", val(".client"))) {
+    Style(FClient, {{"background-color", CssColor(design.Color)}});
+    SetFont(*this, design.Font);
+    HearClicks(Element().call<val>("querySelector", val(".close")));
+}
+
+TForm::~TForm() {
+    Element().call<void>("remove");
+}
+
+void TForm::Show() {
+    Page().call<void>("showWindow", Element());
+}
+
+TModalResult TForm::ShowModal() {
+    FModal = true;
+    Page().call<void>("showModal", Element());
+    return mrNone;
+}
+
+void TForm::Close() {
+    if (Application && this == Application->MainForm()) {
+        Application->Terminate();
+    } else if (FModal) {
+        FModal = false;
+        Page().call<void>("endModal", Element());
+    } else {
+        Page().call<void>("hideWindow", Element());
+    }
+}
+
+void TForm::SetTabOrder(std::span<TControl* const> tabStops) {
+    val elements = val::array();
+    for (TControl* control : tabStops)
+        elements.call<void>("push", control->Element());
+    Page().call<void>("orderTabStops", elements);
+}

@@ -1,0 +1,448 @@
+#!/usr/bin/env python3
+"""The web page of Sumarel in headless Chromium, driven through WebDriver as a user drives it:
+typing, pasting, clicking and keys, and reading what the page shows and what it tells screen
+readers. The page is served from its folder by a plain static server on the loopback address.
+
+    test_page.py --page BUILD/page [--chromedriver PATH] [unittest options]
+"""
+
+import argparse
+import functools
+import http.server
+import shutil
+import sys
+import tempfile
+import threading
+import unittest
+
+from selenium import webdriver
+from selenium.webdriver.chrome.service import Service
+from selenium.webdriver.common.action_chains import ActionChains
+from selenium.webdriver.common.by import By
+from selenium.webdriver.common.keys import Keys
+from selenium.webdriver.support.ui import WebDriverWait
+
+PAGE = None
+CHROMEDRIVER = None
+
+TRACKS = range(1, 17)
+BOXES = [f"{kind}{n}" for n in TRACKS for kind in ("M", "S")] + ["CH", "CM", "CS"]
+ALL_TICKED = "1" * 16
+INVALID = "' is not a valid integer value."
+OUT_OF_RANGE = "Výsledek je mimo rozsah od -2147483648 do 2147483647."
+
+
+class QuietHandler(http.server.SimpleHTTPRequestHandler):
+    extensions_map = {**http.server.SimpleHTTPRequestHandler.extensions_map,
+                      ".wasm": "application/wasm", ".woff": "font/woff"}
+
+    def log_message(self, *args):
+        pass
+
+
+def start_server(folder):
+    server = http.server.ThreadingHTTPServer(
+        ("127.0.0.1", 0), functools.partial(QuietHandler, directory=folder))
+    threading.Thread(target=server.serve_forever, daemon=True).start()
+    return server
+
+
+def start_browser(width=1280, height=900):
+    options = webdriver.ChromeOptions()
+    options.binary_location = shutil.which("chromium") or "/usr/bin/chromium"
+    for argument in ("--headless=new", "--no-sandbox", "--disable-gpu",
+                     "--disable-dev-shm-usage", f"--window-size={width},{height}",
+                     "--force-device-scale-factor=1", "--lang=cs"):
+        options.add_argument(argument)
+    service = Service(executable_path=CHROMEDRIVER) if CHROMEDRIVER else Service()
+    return webdriver.Chrome(service=service, options=options)
+
+
+class PageTest(unittest.TestCase):
+    """Each test opens the page afresh in one browser shared by the suite."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.server = start_server(PAGE)
+        cls.url = f"http://127.0.0.1:{cls.server.server_address[1]}/index.html"
+        cls.profile = tempfile.TemporaryDirectory()
+        cls.browser = start_browser()
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.browser.quit()
+        cls.server.shutdown()
+        cls.profile.cleanup()
+
+    def setUp(self):
+        self.open_page()
+
+    def open_page(self):
+        self.browser.get(self.url)
+        self.wait_for(lambda: self.focused_id() == "Main-M1", "Main with the focus in M1")
+
+    # What a user does.
+    def control(self, name, form="Main"):
+        return self.browser.find_element(By.ID, f"{form}-{name}")
+
+    def toggle(self, name):
+        return self.control(name).find_element(By.TAG_NAME, "input")
+
+    def type_into(self, name, text):
+        box = self.control(name)
+        box.click()
+        box.send_keys(Keys.CONTROL, "a")
+        if len(text) > 200 or any(ord(c) > 0xFFFF for c in text):
+            # Long texts and characters beyond the keyboard's come in as a paste does.
+            self.browser.execute_cdp_cmd("Input.insertText", {"text": text} if text else
+                                         {"text": ""})
+            if not text:
+                box.send_keys(Keys.DELETE)
+        elif text:
+            box.send_keys(text)
+        else:
+            box.send_keys(Keys.DELETE)
+
+    def click(self, name, form="Main"):
+        self.control(name, form).click()
+
+    def choose(self, menu, command):
+        bar = self.browser.find_element(By.CSS_SELECTOR, "#Main .menubar")
+        bar.find_element(By.XPATH, f".//div[@class='menu']/button[.='{menu}']").click()
+        bar.find_element(By.XPATH, f".//div[@class='menu-list']/button[.='{command}']").click()
+
+    def press(self, *keys):
+        ActionChains(self.browser).send_keys(*keys).perform()
+
+    def press_shift_tab(self):
+        ActionChains(self.browser).key_down(Keys.SHIFT).send_keys(Keys.TAB).key_up(
+            Keys.SHIFT).perform()
+
+    # What the page shows.
+    def focused_id(self):
+        return self.browser.execute_script(
+            "const e = document.activeElement;"
+            "return e.closest('.toggle') ? e.closest('.toggle').id : e.id;")
+
+    def boxes(self):
+        return self.browser.execute_script(
+            "return Object.fromEntries(arguments[0].map("
+            "    name => [name, document.getElementById('Main-' + name).value]));", BOXES)
+
+    def ticks(self):
+        return self.browser.execute_script(
+            "return [...Array(16).keys()].map(i => document.querySelector("
+            "    `#Main-CheckBox${i + 1} input`).checked ? '1' : '0').join('');")
+
+    def shown(self, element_id):
+        return self.browser.execute_script(
+            "const e = document.getElementById(arguments[0]);"
+            "return !!e && e.checkVisibility() && !e.closest('[hidden]');", element_id)
+
+    def error_open(self):
+        return self.browser.execute_script("return document.getElementById('error').open;")
+
+    def error_text(self):
+        return self.browser.find_element(By.ID, "error-message").get_property("textContent")
+
+    def wait_for(self, condition, what, timeout=10):
+        WebDriverWait(self.browser, timeout).until(lambda _: condition(),
+                                                    message=f"waited for {what}")
+
+    def window_place(self, form):
+        return self.browser.execute_script(
+            "const w = document.getElementById(arguments[0]);"
+            "return [w.offsetLeft, w.offsetTop, w.offsetWidth, w.offsetHeight];", form)
+
+    def z_order(self, form):
+        return int(self.browser.execute_script(
+            "return document.getElementById(arguments[0]).style.zIndex;", form))
+
+    def set_up_sheet(self, typed, unticked=(), format_=""):
+        for name, text in typed.items():
+            self.type_into(name, text)
+        for n in unticked:
+            self.toggle(f"CheckBox{n}").click()
+        if format_:
+            self.toggle(format_).click()
+
+
+class MainWindow(PageTest):
+    def test_opens_where_designed_with_title_icon_face_and_logo(self):
+        self.assertEqual(self.browser.title, "Sumarel")
+        self.assertEqual(self.window_place("Main"), [192, 124, 649, 576])
+        self.assertEqual(self.browser.find_element(By.CSS_SELECTOR, "#Main .caption").text,
+                         "Sumarel v0.7")
+        self.assertEqual(self.browser.execute_script(
+            "return document.querySelector('link[rel=icon]').href.split('/').pop();"),
+            "favicon.ico")
+        self.assertFalse(self.shown("Help"))
+        self.assertFalse(self.shown("About"))
+        # The first box has the focus with its text selected, so typing replaces it.
+        self.assertEqual(self.browser.execute_script(
+            "const e = document.activeElement; return [e.selectionStart, e.selectionEnd];"),
+            [0, 1])
+        self.assertTrue(self.browser.execute_script(
+            "return document.fonts.ready.then(() => document.fonts.check('bold 13px \"Liberation Sans\"'));"))
+        # The logo decoded by libjpeg: the dark grey ground in a corner, the blue in the middle.
+        for form in ("Help", "About"):
+            corner, blue = self.browser.execute_script(
+                "const c = document.getElementById(arguments[0]).getContext('2d');"
+                "const at = (x, y) => [...c.getImageData(x, y, 1, 1).data];"
+                "let blue = 0;"
+                "const d = c.getImageData(0, 0, 150, 150).data;"
+                "for (let i = 0; i < d.length; i += 4) if (d[i + 2] > 200 && d[i] < 120) ++blue;"
+                "return [at(2, 2), blue];", f"{form}-Image1")
+            self.assertTrue(all(abs(v - 77) < 20 for v in corner[:3]) and corner[3] == 255,
+                            f"{form}'s logo ground: {corner}")
+            self.assertGreater(blue, 500, f"{form}'s logo has its blue")
+
+    def test_buttons_total_carry_and_command_the_sheet(self):
+        rows = [
+            ("the total adds the included tracks as hh:mm:ss",
+             {"M1": "3", "S1": "45", "M2": "4", "S2": "30"}, (), "", "Button1",
+             {"CH": "0", "CM": "8", "CS": "15"}, ALL_TICKED),
+            ("the total as mm:ss keeps the hours in the minutes",
+             {"M1": "125", "S9": "75"}, (), "RadioButton2", "Button1",
+             {"CH": "0", "CM": "126", "CS": "15"}, ALL_TICKED),
+            ("the total as ss gives seconds alone",
+             {"M1": "125", "S16": "-5"}, (), "RadioButton3", "Button1",
+             {"CH": "0", "CM": "0", "CS": "7495"}, ALL_TICKED),
+            ("an unticked track is left out of the total",
+             {"M1": "3", "S1": "45", "M2": "4", "S2": "30"}, (2,), "", "Button1",
+             {"CH": "0", "CM": "3", "CS": "45"}, "1011111111111111"),
+            ("continuing carries the result into track 1 and zeroes the rest",
+             {"CH": "1", "CM": "23", "CS": "45", "M5": "7", "S9": "8"}, (1,), "", "Button2",
+             {"*": "0", "M1": "83", "S1": "45"}, "0111111111111111"),
+            ("a carry of results that hold no duration leaves every box as it is",
+             {"M1": "83", "S1": "45", "M7": "2"}, (), "", "Button2", {}, ALL_TICKED),
+            ("marking all ticks every track and keeps every text",
+             {"M3": "5", "CH": "9"}, (2, 7, 16), "", "ChckAll", {}, ALL_TICKED),
+            ("unmarking all clears every tick and keeps every text",
+             {"M3": "5", "CH": "9"}, (2,), "", "ChckNic", {}, "0" * 16),
+            ("clearing the form zeroes every box, bad texts too, and keeps the ticks",
+             {"M1": "abc", "S16": "7", "CH": "1", "CS": ""}, (4,), "RadioButton3", "ClearForm",
+             {"*": "0"}, "1110111111111111"),
+        ]
+        for rule, typed, unticked, format_, button, expected, ticks in rows:
+            with self.subTest(rule):
+                self.open_page()
+                self.set_up_sheet(typed, unticked, format_)
+                before = self.boxes()
+                self.click(button)
+                self.assertFalse(self.error_open())
+                after = self.boxes()
+                for name in BOXES:
+                    want = expected.get(name, expected.get("*", before[name]))
+                    self.assertEqual(after[name], want, name)
+                self.assertEqual(self.ticks(), ticks)
+
+    def test_tab_walks_the_designed_order_and_selects_a_box_text(self):
+        for format_ in ("RadioButton1", "RadioButton3"):
+            with self.subTest(format_):
+                self.open_page()
+                self.toggle(format_).click()
+                self.type_into("M1", "12")
+                self.control("S16").click()
+                order = [f"{kind}{n}" for n in TRACKS for kind in ("M", "S")]
+                order += ["Button1", "CM", "CS", "CH", format_]
+                order += [f"CheckBox{n}" for n in TRACKS]
+                order += ["ChckAll", "ChckNic", "ClearForm", "Button2", "M1"]
+                for name in order[32:]:
+                    self.press(Keys.TAB)
+                    self.assertEqual(self.focused_id(), f"Main-{name}")
+                self.assertEqual(self.browser.execute_script(
+                    "const e = document.activeElement; return [e.selectionStart, e.selectionEnd];"),
+                    [0, 2])
+                for name in order[1:32]:
+                    self.press(Keys.TAB)
+                    self.assertEqual(self.focused_id(), f"Main-{name}")
+                # Shift+Tab goes back the same way, round the end too.
+                self.browser.execute_script("arguments[0].focus();", self.toggle("CheckBox1"))
+                self.press_shift_tab()
+                self.assertEqual(self.focused_id(), f"Main-{format_}")
+                self.control("M1").click()
+                self.press_shift_tab()
+                self.assertEqual(self.focused_id(), "Main-Button2")
+
+    def test_boxes_have_no_length_limit(self):
+        text = "7" * 100_000
+        self.type_into("M3", text)
+        self.assertEqual(self.control("M3").get_property("value"), text)
+
+
+class ErrorDialog(PageTest):
+    def test_a_bad_box_brings_the_error_dialog_and_nothing_changes(self):
+        rows = [
+            ("a bad minutes box stops the total", {"M1": "1:30", "S1": "5", "CH": "7"}, "",
+             "Button1", "'1:30" + INVALID, Keys.ENTER),
+            ("an emptied box is named by its empty text", {"S3": ""}, "", "Button1",
+             "''" + INVALID[1:], Keys.ESCAPE),
+            ("Czech and other texts are quoted unchanged", {"M2": "Šířka ₂ 😀"}, "", "Button1",
+             "'Šířka ₂ 😀" + INVALID, "OK"),
+            ("a total beyond the range of a box", {"M1": "35791395"}, "RadioButton3", "Button1",
+             OUT_OF_RANGE, Keys.ENTER),
+            ("a carry beyond the range of a box", {"CH": "35791395", "CM": "0"}, "", "Button2",
+             OUT_OF_RANGE, Keys.ENTER),
+            ("continuing names the hours box first", {"CH": "a", "CM": "b"}, "", "Button2",
+             "'a" + INVALID, Keys.ESCAPE),
+        ]
+        for rule, typed, format_, button, text, close in rows:
+            with self.subTest(rule):
+                self.open_page()
+                self.set_up_sheet(typed, (), format_)
+                boxes, ticks = self.boxes(), self.ticks()
+                self.click(button)
+                self.assertTrue(self.error_open())
+                self.assertEqual(self.browser.find_element(By.ID, "error-caption").text, "Sumarel")
+                self.assertEqual(self.error_text(), text)
+                self.assertEqual(self.focused_id(), "error-ok")
+                self.assertTrue(self.browser.execute_script(
+                    "return document.getElementById('Main').matches(':modal *') ||"
+                    " document.querySelector(':modal').id === 'error';"))
+                if close == "OK":
+                    self.browser.find_element(By.ID, "error-ok").click()
+                else:
+                    self.press(close)
+                self.assertFalse(self.error_open())
+                self.assertEqual(self.focused_id(), f"Main-{button}")
+                self.assertEqual(self.boxes(), boxes)
+                self.assertEqual(self.ticks(), ticks)
+
+    def test_the_quotation_is_isolated_and_long_texts_are_cut_within_the_page(self):
+        hebrew = "\u05e9\u05dc\u05d5\u05dd 12"
+        self.type_into("M1", hebrew)
+        self.click("Button1")
+        quote = self.browser.find_element(By.CSS_SELECTOR, "#error-message bdi")
+        self.assertEqual(quote.get_property("textContent"), hebrew)
+        self.assertEqual(self.error_text(), f"'{hebrew}{INVALID}")
+        self.press(Keys.ENTER)
+
+        # A long text shows with its middle left out, surrogate pairs kept whole.
+        long_text = "9" * 1997 + "😀" + "8" * 100_000
+        self.type_into("M1", long_text)
+        self.click("Button1")
+        message = f"'{long_text}{INVALID}"
+        self.assertEqual(self.error_text(), message[:1998] + "…" + message[-2000:])
+        width, height, page_width, page_height = self.browser.execute_script(
+            "const r = document.getElementById('error').getBoundingClientRect();"
+            "return [r.width, r.height, innerWidth, innerHeight];")
+        self.assertLessEqual(width, page_width)
+        self.assertLessEqual(height, page_height)
+        self.press(Keys.ENTER)
+        self.assertEqual(self.control("M1").get_property("value"), long_text)
+
+
+class HelpAndAbout(PageTest):
+    def test_help_is_modeless_raised_when_opened_again_and_keeps_its_place(self):
+        self.choose("Nápověda", "Nápověda")
+        self.assertTrue(self.shown("Help"))
+        self.assertEqual(self.window_place("Help"), [529, 172, 649, 367])
+        self.assertGreater(self.z_order("Help"), self.z_order("Main"))
+        self.assertEqual(self.focused_id(), "Help")
+        self.press(Keys.TAB)
+        self.assertEqual(self.focused_id(), "Help")
+        # Main stays usable beside it and comes to the front when clicked.
+        self.type_into("M1", "90")
+        self.click("Button1")
+        self.assertEqual(self.control("CM").get_property("value"), "30")
+        self.assertGreater(self.z_order("Main"), self.z_order("Help"))
+        # Moved by its title bar, closed, and opened again: where it was left, in front.
+        title = self.browser.find_element(By.CSS_SELECTOR, "#Help .titlebar .caption")
+        ActionChains(self.browser).drag_and_drop_by_offset(title, 40, 30).perform()
+        self.assertEqual(self.window_place("Help")[:2], [569, 202])
+        self.browser.find_element(By.CSS_SELECTOR, "#Help .close").click()
+        self.assertFalse(self.shown("Help"))
+        self.choose("Nápověda", "Nápověda")
+        self.choose("Nápověda", "Nápověda")
+        self.assertEqual(len(self.browser.find_elements(By.CSS_SELECTOR, "#Help")), 1)
+        self.assertEqual(self.window_place("Help")[:2], [569, 202])
+        self.assertGreater(self.z_order("Help"), self.z_order("Main"))
+
+    def test_about_is_modal_until_closed_then_main_is_as_it_was(self):
+        self.type_into("M1", "5")
+        self.choose("Nápověda", "O programu")
+        self.assertTrue(self.shown("About"))
+        self.assertEqual(self.window_place("About"), [600, 147, 409, 232])
+        self.assertTrue(self.browser.execute_script("return document.getElementById('Main').inert;"))
+        ActionChains(self.browser).move_to_element(self.control("Button1")).click().perform()
+        self.browser.execute_script("document.getElementById('Main-Button1').click();")
+        self.press(Keys.F10)
+        self.assertEqual(self.control("CM").get_property("value"), "0")
+        for key in (Keys.ENTER, Keys.ESCAPE):
+            self.press(key)
+            self.assertTrue(self.shown("About"))
+        self.browser.find_element(By.CSS_SELECTOR, "#About .close").click()
+        self.assertFalse(self.shown("About"))
+        self.assertFalse(self.browser.execute_script("return document.getElementById('Main').inert;"))
+        self.assertEqual(self.focused_id(), "Main-M1")
+        self.click("Button1")
+        self.assertEqual(self.control("CM").get_property("value"), "5")
+
+
+class KeysAndEnd(PageTest):
+    def test_alt_and_f10_open_the_menu_bar_and_esc_leaves_it(self):
+        for key in (Keys.F10, Keys.ALT):
+            with self.subTest(key):
+                self.open_page()
+                self.press(key)
+                self.assertEqual(self.browser.switch_to.active_element.text, "Soubor")
+                self.press(Keys.ARROW_RIGHT, Keys.ARROW_DOWN)
+                self.assertEqual(self.browser.switch_to.active_element.text, "Nápověda")
+                self.press(Keys.ESCAPE, Keys.ESCAPE)
+                self.assertEqual(self.focused_id(), "Main-M1")
+
+    def test_konec_ends_the_program_and_the_page_starts_it_again(self):
+        self.press(Keys.F10, Keys.ENTER, Keys.ENTER)
+        self.wait_for(lambda: not self.browser.find_elements(By.CSS_SELECTOR, ".window"),
+                      "the windows to go")
+        ended = self.browser.find_element(By.ID, "ended")
+        self.assertTrue(ended.is_displayed())
+        self.assertIn("Sumarel byl ukončen.", ended.text)
+        self.browser.find_element(By.ID, "restart").click()
+        self.wait_for(lambda: self.focused_id() == "Main-M1", "Main again")
+
+    def test_the_close_box_of_main_ends_the_program(self):
+        self.browser.find_element(By.CSS_SELECTOR, "#Main .close").click()
+        self.wait_for(lambda: self.shown("ended"), "the end")
+
+
+class Accessibility(PageTest):
+    def tree(self):
+        nodes = self.browser.execute_cdp_cmd("Accessibility.getFullAXTree", {})["nodes"]
+        value = lambda node, key: (node.get(key) or {}).get("value", "")
+        return [(value(n, "role"), value(n, "name"), value(n, "description"))
+                for n in nodes if not n.get("ignored")]
+
+    def test_boxes_toggles_and_buttons_are_named(self):
+        named = {(role, name) for role, name, _ in self.tree()}
+        expected = {("textbox", f"Track {n} {unit}") for n in TRACKS for unit in ("min", "sec")}
+        expected |= {("textbox", f"Celková délka {unit}") for unit in ("hod", "min", "sec")}
+        expected |= {("checkbox", f"Track {n}") for n in TRACKS}
+        expected |= {("radio", f) for f in ("hh:mm:ss", "mm:ss", "ss")}
+        expected |= {("button", b) for b in ("Celková délka", "Pokračovat ve sčítání",
+                                             "Označit vše", "Zrušit označení",
+                                             "Vyčistit formulář")}
+        expected |= {("menubar", ""), ("menuitem", "Soubor"), ("menuitem", "Nápověda"),
+                     ("dialog", "Sumarel v0.7")}
+        self.assertEqual(expected - named, set())
+
+    def test_the_error_dialog_is_an_alert_named_by_its_caption_described_by_its_message(self):
+        self.type_into("M4", "x")
+        self.click("Button1")
+        alerts = [node for node in self.tree() if node[0] == "alertdialog"]
+        self.assertEqual(alerts, [("alertdialog", "Sumarel", "'x" + INVALID)])
+
+
+def main():
+    global PAGE, CHROMEDRIVER
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--page", required=True)
+    parser.add_argument("--chromedriver")
+    args, rest = parser.parse_known_args()
+    PAGE, CHROMEDRIVER = args.page, args.chromedriver
+    unittest.main(argv=[sys.argv[0]] + rest, verbosity=2)
+
+
+if __name__ == "__main__":
+    main()
