@@ -20,6 +20,67 @@ constexpr QColor LightBlue{62, 168, 255};
 constexpr QColor PaleBlue{128, 198, 255};
 constexpr QColor Grey{77, 77, 77};
 
+// The text of every label of the three windows, each row named after what the label says.
+struct TLabelText {
+    const char* Rule;
+    const char* Form;
+    const char* Name;
+    const char* Text;
+};
+constexpr TLabelText LabelTexts[] = {
+    {"Main: the total's hours are hod", "Main", "Label52", "hod"},
+    {"Main: the total's minutes are min", "Main", "Label49", "min"},
+    {"Main: the total's seconds are sec", "Main", "Label50", "sec"},
+    {"Main: the notice line", "Main", "Label51", "Šířeno zdarma pod licencí MIT."},
+
+    {"Help: the program's name", "Help", "Label1", "Sumarel"},
+    {"Help: the version", "Help", "Label2", "Verze 0.7"},
+    {"Help: the date", "Help", "Label5", "1.8.2011"},
+    {"Help: the introduction, line 1", "Help", "Label3",
+     "Tento program by měl primárně sloužit pro sčítání délek skladeb, popřípadě jiných "},
+    {"Help: the introduction, line 2", "Help", "Label4",
+     "zvukových záznamů. Dále jej lze používat k jakýmkoli časovým součtům, kde stačí"},
+    {"Help: the introduction, line 3", "Help", "Label6", "počítání s minutami a vteřinami."},
+    {"Help: the heading Licence", "Help", "Label14", "Licence"},
+    {"Help: the licence, line 1", "Help", "Label7",
+     "Sumarel je svobodný software pod licencí MIT: smíte jej zdarma používat, kopírovat,"},
+    {"Help: the licence, line 2", "Help", "Label8",
+     "upravovat i šířit, pokud ke každé kopii přiložíte upozornění o autorských právech"},
+    {"Help: the licence, line 3", "Help", "Label15",
+     "a text licence. Program se poskytuje tak, jak je, bez jakékoli záruky."},
+    {"Help: the heading Ovládání programu", "Help", "Label9", "Ovládání programu"},
+    {"Help: the controls, line 1", "Help", "Label10",
+     "Program klade důraz na jednoduchost ovládání."},
+    {"Help: the controls, line 2", "Help", "Label16",
+     "Klikněte na \"Označit vše\" pro výpočet se všemi hodnotami, na \"Zrušit označení\""},
+    {"Help: the controls, line 3", "Help", "Label17",
+     "pro odznačení položek a na \"Vyčistit formulář\" pro smazání všech hodnot z formuláře."},
+    {"Help: the controls, line 4", "Help", "Label11",
+     "Kolonky \"min\" (minuty) a \"sec\" (sekundy) u bodů \"Track 1\" až \"Track 16\" vyplňte"},
+    {"Help: the controls, line 5", "Help", "Label12",
+     "vlastními hodnotami. Vyberte jeden z formátů výsledného času. Klikněte na tlačítko"},
+    {"Help: the controls, line 6", "Help", "Label13",
+     "\"Celková délka\" a program vypočítá celkovou délku v závislosti na zvoleném formátu."},
+    {"Help: the controls, line 7", "Help", "Label19",
+     "Pokud je počet položek příliš vysoký (více než 16), sečtěte nejprve prvních"},
+    {"Help: the controls, line 8", "Help", "Label20",
+     "16 položek. Poté klikněte na tlačítko \"Pokračovat ve sčítání\". Program automaticky"},
+    {"Help: the controls, line 9", "Help", "Label21",
+     "přepíše součet prvních 16 položek do kolonky Track 1. Pokračujte jako při prvním"},
+    {"Help: the controls, line 10", "Help", "Label22", "sčítání."},
+
+    {"About: the program's name", "About", "Label1", "Sumarel"},
+    {"About: the version", "About", "Label2", "Verze 0.7"},
+    {"About: the date", "About", "Label5", "1.8.2011"},
+    {"About: the field Autor:", "About", "Label6", "Autor:"},
+    {"About: the maker", "About", "Label3", "Vývojáři Sumarelu"},
+    {"About: the field Web:", "About", "Label7", "Web:"},
+    {"About: the web address", "About", "Label4", "sumarel.example.org"},
+    {"About: the field E-mail:", "About", "Label8", "E-mail:"},
+    {"About: the e-mail address", "About", "Label9", "sumarel@example.org"},
+    {"About: the notice line", "About", "Label51", "Šířeno zdarma pod licencí MIT."},
+};
+
 // What a user can change in the main window: every box, every tick and the format.
 QStringList SheetState() {
     QStringList state;
@@ -87,6 +148,40 @@ private slots:
         QCOMPARE(label->font().bold(), bold);
         QCOMPARE(label->palette().color(QPalette::WindowText), color);
         QCOMPARE(label->size(), label->sizeHint());
+    }
+
+    void LabelsRead_data() {
+        QTest::addColumn<QString>("form");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("text");
+        for (const TLabelText& label : LabelTexts)
+            AddRow(label.Rule, QString(label.Form), QString(label.Name), QString(label.Text));
+    }
+    void LabelsRead() {
+        QFETCH(QString, form);
+        QFETCH(QString, name);
+        QFETCH(QString, text);
+        const auto* label = FormNamed(form)->Client()->findChild<TLabel*>(name);
+        QVERIFY2(label, qPrintable(form + " has no " + name));
+        QCOMPARE(label->text(), text);
+    }
+
+    // A label added or renamed fails here until LabelTexts gives its text.
+    void EveryLabelIsRead() {
+        QSet<QString> onForms;
+        for (const TForm* form : std::initializer_list<const TForm*>{Main, Help, About})
+            // Qt's own casts take every QLabel, the logo and the rows' units included.
+            for (const QWidget* control : form->Client()->findChildren<QWidget*>())
+                if (dynamic_cast<const TLabel*>(control) &&
+                    !dynamic_cast<const TStaticText*>(control))
+                    onForms << form->objectName() + "." + control->objectName();
+        QSet<QString> inTable;
+        for (const TLabelText& label : LabelTexts)
+            inTable << QString("%1.%2").arg(label.Form, label.Name);
+        const QStringList unread = (onForms - inTable).values();
+        const QStringList gone = (inTable - onForms).values();
+        QVERIFY2(unread.isEmpty(), qPrintable("No text to check for " + unread.join(", ")));
+        QVERIFY2(gone.isEmpty(), qPrintable("No such label: " + gone.join(", ")));
     }
 
     void PagesFitTheirWindows_data() {

@@ -1,3 +1,4 @@
+#include "Deadline.h"
 #include "Exception.h"
 #include "ModalCatcher.h"
 #include "ProgramFixture.h"
@@ -322,6 +323,7 @@ private slots:
             QVERIFY(Second->isHidden());
             First->close();
         });
+        const TDeadline deadline("closing the main form to end the loop");
         Application->Run();
         QVERIFY(First->isHidden());
     }
@@ -346,6 +348,7 @@ private slots:
             shown = First->windowState();
             First->close();
         });
+        const TDeadline deadline("closing the main form to end the loop");
         Application->Run();
         QCOMPARE(shown, Qt::WindowStates(state));
     }

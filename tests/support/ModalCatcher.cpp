@@ -1,5 +1,6 @@
 #include "ModalCatcher.h"
 
+#include "Deadline.h"
 #include "platform/qt/ErrorBox.h"
 
 #include <QAbstractButton>
@@ -40,8 +41,10 @@ TCaughtDialog Describe(QWidget& window) {
 } // namespace
 
 std::optional<TCaughtDialog> CatchModal(const std::function<void()>& action,
-                                        const std::function<void(QWidget& modal)>& whileOpen) {
+                                        const std::function<void(QWidget& modal)>& whileOpen,
+                                        const std::source_location& where) {
     std::optional<TCaughtDialog> caught;
+    TDeadline deadline("a modal window to open, or the action to end", where);
     QTimer poll;
     poll.setInterval(0);
     QObject::connect(&poll, &QTimer::timeout, [&] {
@@ -49,10 +52,12 @@ std::optional<TCaughtDialog> CatchModal(const std::function<void()>& action,
         if (!modal || !modal->isVisible())
             return;
         poll.stop();
+        deadline.Restart("the checks on the open modal window");
         if (whileOpen)
             whileOpen(*modal);
         caught = Describe(*modal);
         modal->close();
+        deadline.Restart("the action to end once its modal window was closed");
     });
     poll.start();
     action();

@@ -5,6 +5,7 @@
 #include <QStringList>
 #include <functional>
 #include <optional>
+#include <source_location>
 
 class QWidget;
 
@@ -21,6 +22,10 @@ struct TCaughtDialog {
 
 // Runs an action, a click say, and closes the first modal window it opens; returns what that
 // window showed, or nothing when the action opened none. whileOpen, when given, runs with the
-// window still open, before the catcher looks at it and closes it.
-std::optional<TCaughtDialog> CatchModal(const std::function<void()>& action,
-                                        const std::function<void(QWidget& modal)>& whileOpen = {});
+// window still open, before the catcher looks at it and closes it. An action that keeps a loop
+// running without a modal window, or goes on after its window closed, fails the test run with a
+// message that names the place of the call.
+std::optional<TCaughtDialog>
+CatchModal(const std::function<void()>& action,
+           const std::function<void(QWidget& modal)>& whileOpen = {},
+           const std::source_location& where = std::source_location::current());

@@ -1,5 +1,6 @@
 #include "ProgramFixture.h"
 
+#include "Deadline.h"
 #include "Program.h"
 #include "Sheet.h"
 #include "Unit2.h"
@@ -13,10 +14,15 @@ bool WaitUntilActive(const QWidget* window) {
     return QTest::qWaitFor([window] { return QApplication::activeWindow() == window; });
 }
 
-int RunProgramNamed(const char* name, const std::function<void()>& program) {
+int RunProgramNamed(const char* name, const std::function<void()>& program,
+                    const std::source_location& where) {
     std::string programName = name;
     char* argv[] = {programName.data(), nullptr};
-    return RunProgram(argv, program);
+    return RunProgram(argv, [&] {
+        // A program holds waits of its own, each with its deadline, which should speak first.
+        const TDeadline deadline("the program to end", where, 2 * TDeadline::Step);
+        program();
+    });
 }
 
 QStringList BoxNames() {

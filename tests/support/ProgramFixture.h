@@ -8,13 +8,16 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <source_location>
 
 // Waits until the window itself is the application's active window, as a desktop shows it; Qt
 // counts a window as active while a window transient for it is.
 bool WaitUntilActive(const QWidget* window);
 
-// Runs a program as RunProgram does, with the given name as its command line.
-int RunProgramNamed(const char* name, const std::function<void()>& program);
+// Runs a program as RunProgram does, with the given name as its command line. A program whose
+// message loop does not end fails the test run with a message that names the place of the call.
+int RunProgramNamed(const char* name, const std::function<void()>& program,
+                    const std::source_location& where = std::source_location::current());
 
 // SheetBoxNames() and SheetTicks() as Qt's strings.
 QStringList BoxNames();
