@@ -14,8 +14,9 @@ std::vector<TPictureKind>& PictureKinds() {
     return kinds;
 }
 
+// The iterator forms of the algorithms: the web build's standard library has no ranges yet.
 bool SameExtension(std::string_view a, std::string_view b) {
-    return std::ranges::equal(a, b, [](unsigned char x, unsigned char y) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](unsigned char x, unsigned char y) {
         return (x >= 'A' && x <= 'Z' ? x + ('a' - 'A') : x) ==
                (y >= 'A' && y <= 'Z' ? y + ('a' - 'A') : y);
     });
@@ -23,7 +24,7 @@ bool SameExtension(std::string_view a, std::string_view b) {
 
 std::vector<TPictureKind>::iterator FindIn(std::vector<TPictureKind>& kinds,
                                            std::string_view extension) {
-    return std::ranges::find_if(kinds, [extension](const TPictureKind& kind) {
+    return std::find_if(kinds.begin(), kinds.end(), [extension](const TPictureKind& kind) {
         return SameExtension(kind.Extension, extension);
     });
 }

@@ -2,7 +2,7 @@
 
 #include "Exception.h"
 #include "platform/Application.h"
-#include "platform/JpegDecoder.h"
+#include "platform/PictureKinds.h"
 #include "platform/web/Resources.h"
 
 #include <algorithm>
@@ -167,7 +167,7 @@ void TImage::LoadFromResource(const std::string& name) {
     std::vector<unsigned char> rgb;
     int width = 0;
     int height = 0;
-    DecodeJpegRows(BuiltInResource(name), TPixelOrder::Rgb, [&](int w, int h) {
+    PictureKindOf(name).Decode(BuiltInResource(name), TPixelOrder::Rgb, [&](int w, int h) {
         width = w;
         height = h;
         rgb.resize(static_cast<std::size_t>(w) * h * 3);
