@@ -237,9 +237,9 @@ TEdit::TShownPart::TShownPart(TEdit& box, const QRect& line) {
         QTextLayout before(Displayed(rightToLeft ? text.mid(End) : text.first(Start)), box.font());
         before.setTextOption(option);
         before.beginLayout();
-        const QTextLine line = before.createLine();
+        const QTextLine beforeLine = before.createLine();
         before.endLayout();
-        return line.naturalTextWidth();
+        return beforeLine.naturalTextWidth();
     };
     const qreal base = anchored ? box.FScrollFraction - x(anchor) : measured();
     qreal scroll = anchored         ? x(anchor) + base + box.FScrollOffset
@@ -288,13 +288,14 @@ void TEdit::FollowLength(qsizetype length) {
     if (mode == NoEcho && FEditing) {
         const QString shown = text();
         const qsizetype cursor = cursorPosition();
-        QTextLayout whole(shown, font());
+        QTextLayout whole(Displayed(shown), font());
         QTextOption option;
         option.setFlags(QTextOption::IncludeTrailingSpaces);
         whole.setTextOption(option);
         whole.beginLayout();
-        const qreal cursorX = whole.createLine().cursorToX(static_cast<int>(cursor));
+        const QTextLine wholeLine = whole.createLine();
         whole.endLayout();
+        const qreal cursorX = wholeLine.cursorToX(static_cast<int>(cursor));
         // Qt's cursor rectangle reaches five pixels left of the cursor.
         const qreal scroll = std::round(cursorX) - (cursorRect().left() + 5 - TextLine().left());
         FScrollAnchor = TLineText::IsRightToLeft(shown) ? shown.size() - cursor : cursor;
