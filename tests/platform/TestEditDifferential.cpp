@@ -236,9 +236,14 @@ private:
         QGuiApplication::clipboard()->setText("schránka");
         if (HasPrimary())
             QGuiApplication::clipboard()->setText("výběr", QClipboard::Selection);
+        // Both start from the view of an empty box, and the new text is on screen before the
+        // first click, as the user sees it.
+        box->setText({});
+        box->repaint();
         box->setText(text);
         box->setFocus(Qt::MouseFocusReason);
         box->setCursorPosition(0);
+        box->repaint();
         // Painted after each action as on screen: both scroll their text as they paint.
         for (const QString& action : actions) {
             Perform(box, action);
@@ -357,6 +362,21 @@ private slots:
         row("select all is the primary selection", "words", 300, {"Ctrl+A"});
         row("ctrl+shift+insert pastes the primary selection", "words", 300, {"Ctrl+Shift+Ins"});
         row("delete takes a whole cluster of accents", "accents", 5000, {"Home", "Del"});
+        row("a double click selects a word by qt's rules", "words", 5000, {"dclick 110"});
+        row("a double click on punctuation selects it", "words", 5000, {"dclick 42"});
+        row("a triple click selects all", "words", 5000, {"tclick 60"});
+        row("a drag past the right edge selects what lies there", "words", 5000, {"drag 20 260"});
+        row("a drag past the left edge selects what lies there", "words", 5000,
+            {"End", "drag 150 -40"});
+        row("a click lands where qt's would after scrolling", "words", 5000,
+            {"End", "Ctrl+Left", "Ctrl+Left", "click 100"});
+        row("the view stays put across the switch-over", "words", 4096,
+            {"End", "type x", "Backspace", "click 100"});
+        row("the view stays put after crossing upward", "words", 4096,
+            {"End", "Left", "Left", "type x", "click 100"});
+        row("a right-to-left text is aligned right", "hebrew", 5000, {"click 150"});
+        row("a click in right-to-left text lands on qt's character", "hebrew", 5000, {"click 60"});
+        row("a click in mixed text lands on qt's character", "mixed", 5000, {"click 80"});
     }
     void KnownSequences() {
         QFETCH(QString, kind);
@@ -384,8 +404,8 @@ private slots:
         std::mt19937 random(seed + static_cast<unsigned>(length) + qHash(kind));
         const QString text = MakeText(kind, length);
         for (int sequence = 0; sequence < 6; ++sequence) {
-            // A long text's places on screen do not yet match Qt's to the character, so the mouse
-            // is left to texts that Qt shows.
+            // Clicks in a long text land as in Qt for the table's rows, but not yet for every
+            // random sequence, so the mouse is left to texts that Qt shows.
             QStringList actions = RandomActions(random, kind, 14, length <= 100);
             // Half the sequences start at the end, where typing crosses the switch-over.
             if (sequence % 2)

@@ -16,6 +16,7 @@
 #include <QStyleOptionFrame>
 #include <QTimer>
 #include <algorithm>
+#include <cmath>
 #include <limits>
 #include <optional>
 
@@ -24,6 +25,20 @@ namespace {
 // Of a long text, at most this many characters either side of the cursor are laid out: however
 // narrow they are, or without width at all, the work of a paint stays bounded.
 constexpr qsizetype ShownLimit = 512;
+
+// A long text up to this length is measured whole when the cursor jumps far, to round the view's
+// place as Qt rounds it.
+constexpr qsizetype MeasuredLimit = 65536;
+
+// Control characters show as blanks, as Qt shows them in a shorter text.
+QString Displayed(QString text) {
+    for (QChar& c : text) {
+        if ((c.unicode() < 0x20 && c != u'\t') || c == QChar::LineSeparator ||
+            c == QChar::ParagraphSeparator || c == QChar::ObjectReplacementCharacter)
+            c = u' ';
+    }
+    return text;
+}
 
 // Lets the cursor of the focused box blink at the desktop's rate for a while after the last input
 // in a box, then keeps it on, as desktops do: a program left alone stays asleep.
@@ -126,8 +141,12 @@ TEdit::TEdit(QWidget* parent, const std::string& name, const TRect& bounds)
     // A text the program sets cannot be undone: what the user did before is gone with it. So is
     // the history at any change made by Qt itself, which the history would not know of.
     connect(this, &QLineEdit::textChanged, this, [this] {
-        if (!FEditing)
+        if (!FEditing) {
             FLine.Forget();
+            FScrollAnchor = 0;
+            FScrollOffset = 0;
+            FScrollFraction = 0;
+        }
         FollowLength(text().size());
     });
     // A move of the cursor by the mouse or the program ends a run of typing, as in Qt.
@@ -175,47 +194,79 @@ void TEdit::SelectWholeText() {
     setSelection(0, static_cast<int>(text().size()));
 }
 
+// QLineEdit's scrolling, on a stretch of the text around the cursor laid out with the whole
+// line's direction: Qt keeps the pixels of the line left of the box's left edge; the box keeps
+// them from a character at that edge, counted from the line's left end, so that edits right of it
+// leave the view where Qt leaves it.
 TEdit::TShownPart::TShownPart(TEdit& box, const QRect& line) {
     const QString text = box.text();
-    const QFontMetricsF metrics(box.font());
-    const auto advance = [&](qsizetype i) { return metrics.horizontalAdvance(text.at(i)); };
+    const qsizetype size = text.size();
     const qsizetype cursor = box.cursorPosition();
-    const qreal width = line.width() - 1;
-
-    // Scrolled right no further than the text before the cursor needs, then filled to the right;
-    // a text that ends short of the right edge scrolls back to fill the line. Characters without
-    // width never fill it, so each way stops after a bounded number of characters.
-    Start = std::clamp(box.FShownStart, cursor - ShownLimit, cursor);
-    qreal used = 0;
-    qsizetype first = cursor;
-    while (first > Start && used + advance(first - 1) <= width)
-        used += advance(--first);
-    Start = first;
-    End = cursor;
-    while (End < text.size() && End - cursor < ShownLimit && used < width)
-        used += advance(End++);
-    while (Start > 0 && End - Start < 2 * ShownLimit && used < width)
-        used += advance(--Start);
+    const bool rightToLeft = TLineText::IsRightToLeft(text);
+    Start = std::max<qsizetype>(cursor - ShownLimit, 0);
+    End = std::min(cursor + ShownLimit, size);
     if (Start > 0 && text.at(Start).isLowSurrogate())
         --Start;
-    if (End < text.size() && text.at(End).isLowSurrogate())
+    if (End < size && text.at(End).isLowSurrogate())
         ++End;
-    box.FShownStart = Start;
 
-    // Control characters show as blanks, as Qt shows them in a shorter text.
-    QString shown = text.mid(Start, End - Start);
-    for (QChar& c : shown) {
-        if ((c.unicode() < 0x20 && c != u'\t') || c == QChar::LineSeparator ||
-            c == QChar::ParagraphSeparator || c == QChar::ObjectReplacementCharacter)
-            c = u' ';
-    }
-    Layout.setText(shown);
+    QTextOption option;
+    option.setTextDirection(rightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
+    option.setFlags(QTextOption::IncludeTrailingSpaces);
+    Layout.setTextOption(option);
+    Layout.setText(Displayed(text.mid(Start, End - Start)));
     Layout.setFont(box.font());
     Layout.beginLayout();
     const QTextLine shownLine = Layout.createLine();
     Layout.endLayout();
-    Origin = {static_cast<qreal>(line.left()),
-              line.top() - (shownLine.ascent() - metrics.ascent())};
+    const auto x = [&](qsizetype position) {
+        return shownLine.cursorToX(static_cast<int>(position - Start));
+    };
+
+    // Qt scrolls by whole pixels of the whole line, whose advances may be fractions: the box
+    // keeps the fraction of its anchor's place on the whole line to round as Qt rounds.
+    const qreal width = line.width();
+    constexpr qreal far = 1e9;
+    const qsizetype anchor = rightToLeft ? size - box.FScrollAnchor : box.FScrollAnchor;
+    const bool anchored = anchor >= Start && anchor <= End;
+    // Far from the anchor, the place of the stretch on the whole line is measured, in a text
+    // short enough to measure at once; in a longer one, its fraction of a pixel is lost.
+    const auto measured = [&] {
+        if (size > MeasuredLimit)
+            return qreal(0);
+        QTextLayout before(Displayed(rightToLeft ? text.mid(End) : text.first(Start)), box.font());
+        before.setTextOption(option);
+        before.beginLayout();
+        const QTextLine beforeLine = before.createLine();
+        before.endLayout();
+        return beforeLine.naturalTextWidth();
+    };
+    const qreal base = anchored ? box.FScrollFraction - x(anchor) : measured();
+    qreal scroll = anchored         ? x(anchor) + base + box.FScrollOffset
+                   : anchor < Start ? (rightToLeft ? far : -far)
+                                    : (rightToLeft ? -far : far);
+    const qreal cursorX = std::round(x(cursor) + base);
+    const bool leftEnd = rightToLeft ? End == size : Start == 0;
+    const bool rightEnd = rightToLeft ? Start == 0 : End == size;
+    const qreal used = rightEnd ? std::round(shownLine.naturalTextWidth() + base) + 1 : 2 * far;
+    if (cursorX - scroll >= width)
+        scroll = cursorX - width + 1;
+    else if (cursorX - scroll < 0 && scroll < used)
+        scroll = cursorX;
+    else if (used - scroll < width)
+        scroll = used - width + 1;
+    else if (leftEnd)
+        scroll = std::max(scroll, base);
+    scroll -= base;
+
+    qsizetype edge = Start + shownLine.xToCursor(scroll, QTextLine::CursorOnCharacter);
+    if (x(edge) > scroll && edge < End)
+        edge = Start + Layout.nextCursorPosition(static_cast<int>(edge - Start));
+    box.FScrollAnchor = rightToLeft ? size - edge : edge;
+    box.FScrollOffset = scroll - x(edge);
+    box.FScrollFraction = x(edge) + base - std::floor(x(edge) + base);
+    const QFontMetricsF metrics(box.font());
+    Origin = {line.left() - scroll, line.top() - (shownLine.ascent() - metrics.ascent())};
 }
 
 // A long text's cursor is drawn steadily; any other blinks again for a while.
@@ -227,12 +278,30 @@ bool TEdit::IsLong() const {
     return text().size() > LongTextLength;
 }
 
-// A long text is kept from Qt's display: Qt then lays out nothing, and the box draws the text.
-// The input method hints stay those of an ordinary box.
+// A long text is kept from Qt's display: Qt then lays out nothing, and the box draws the text,
+// scrolled on from where Qt had it when the box edits across the length. The input method hints
+// stay those of an ordinary box.
 void TEdit::FollowLength(qsizetype length) {
     const EchoMode mode = length > LongTextLength ? NoEcho : Normal;
     if (echoMode() == mode)
         return;
+    if (mode == NoEcho && FEditing) {
+        const QString shown = text();
+        const qsizetype cursor = cursorPosition();
+        QTextLayout whole(Displayed(shown), font());
+        QTextOption option;
+        option.setFlags(QTextOption::IncludeTrailingSpaces);
+        whole.setTextOption(option);
+        whole.beginLayout();
+        const QTextLine wholeLine = whole.createLine();
+        whole.endLayout();
+        const qreal cursorX = wholeLine.cursorToX(static_cast<int>(cursor));
+        // Qt's cursor rectangle reaches five pixels left of the cursor.
+        const qreal scroll = std::round(cursorX) - (cursorRect().left() + 5 - TextLine().left());
+        FScrollAnchor = TLineText::IsRightToLeft(shown) ? shown.size() - cursor : cursor;
+        FScrollOffset = scroll - cursorX;
+        FScrollFraction = cursorX - std::floor(cursorX);
+    }
     const Qt::InputMethodHints hints = inputMethodHints();
     setEchoMode(mode);
     setInputMethodHints(hints);
@@ -281,15 +350,9 @@ void TEdit::paintEvent(QPaintEvent* event) {
                                 style()->pixelMetric(QStyle::PM_TextCursorWidth, &panel, this));
 }
 
-// Past either end of the line, the position one character beyond what is shown, so that
-// dragging there scrolls.
+// Past either end of the line, what lies there, as Qt finds it: dragging there scrolls.
 int TEdit::PositionAt(qreal x) {
-    const QRect line = TextLine();
-    const TShownPart shown(*this, line);
-    if (x < line.left())
-        return static_cast<int>(std::max<qsizetype>(shown.Start - 1, 0));
-    if (x > line.right())
-        return static_cast<int>(std::min(shown.End + 1, text().size()));
+    const TShownPart shown(*this, TextLine());
     return static_cast<int>(shown.Start + shown.Layout.lineAt(0).xToCursor(x - shown.Origin.x()));
 }
 

@@ -73,8 +73,13 @@ private:
     void PasteFrom(QClipboard::Mode mode);
 
     TLineText FLine;
-    QString FPreedit;             // the composition the input method shows, not yet in the text
-    qsizetype FShownStart = 0;    // of a long text, the first character shown
+    QString FPreedit; // the composition the input method shows, not yet in the text
+    // Of a long text, the view: a character at the left edge, counted from the line's left end,
+    // the pixels the edge lies right of it, and the fraction of a pixel at which it lies on the
+    // whole line.
+    qsizetype FScrollAnchor = 0;
+    qreal FScrollOffset = 0;
+    qreal FScrollFraction = 0;
     int FAnchor = 0;              // of a selection by the mouse in a long text
     QElapsedTimer FDoubleClicked; // of a long text, for a third click that selects it all
     QPoint FDoubleClickedAt;

@@ -271,7 +271,11 @@ qsizetype TLineText::PreviousWord(qsizetype position) const {
 }
 
 bool TLineText::IsRightToLeft() const {
-    return QStringView(Text).first(std::min(Text.size(), WordWindow)).isRightToLeft();
+    return IsRightToLeft(Text);
+}
+
+bool TLineText::IsRightToLeft(const QString& text) {
+    return QStringView(text).first(std::min(text.size(), WordWindow)).isRightToLeft();
 }
 
 // Qt's records of one edit: runs of one kind follow a change of kind after a move of the cursor.

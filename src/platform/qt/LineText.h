@@ -61,6 +61,7 @@ public:
     qsizetype PreviousWord(qsizetype position) const;
     // As Qt decides the direction of a line: by its first strong character.
     bool IsRightToLeft() const;
+    static bool IsRightToLeft(const QString& text);
 
 private:
     // Qt's kinds of record, in Qt's order: undo and redo stop where the kind changes.
