@@ -95,9 +95,12 @@ private:
     TOwnedForms FForms;
 };
 
-// The backend's TApplication, and what a program's run needs of its toolkit: TToolkit, started
-// before the application object and ended after it; ProgramFileName(); and
-// ShowStartupFailure(text), the "Application Error" box.
+// What a program's run needs of the backend beside its TApplication: TToolkit (in the backend's
+// header), started before the application object and ended after it; the program file's name;
+// and the "Application Error" box, without an owner.
+std::string ProgramFileName();
+void ShowStartupFailure(const std::string& text);
+
 #include SUMAREL_BACKEND_HEADER(Application.h)
 
 extern TApplication* Application;

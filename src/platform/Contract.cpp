@@ -27,8 +27,6 @@ static_assert(Contract::Image<TImage>, "TImage(parent, name, bounds) and LoadFro
 static_assert(Contract::MainMenu<TMainMenu>, "TMainMenu(form, name)");
 static_assert(Contract::MenuItem<TMenuItem>,
               "TMenuItem(menu bar or menu, name, caption), Click() and OnClick");
-static_assert(std::is_invocable_v<decltype(&SetFont), TWinControl&, const TFont&>,
-              "SetFont(control, font)");
 static_assert(Contract::Form<TForm>,
               "TForm(design), Client(), Show(), ShowModal(), Close() and the static "
               "SetTabOrder(tab stops)");
@@ -36,8 +34,3 @@ static_assert(Contract::ApplicationObject<TApplication>,
               "TApplication: a TApplicationBase that defines Terminate(), RunMessageLoop(main, "
               "command) and ShowErrorBox(caption, message)");
 static_assert(Contract::Toolkit<TToolkit>, "TToolkit(argv), made before the application object");
-static_assert(std::is_invocable_r_v<TShowCommand, decltype(&StartupShowCommand)>,
-              "StartupShowCommand()");
-static_assert(std::is_invocable_r_v<std::string, decltype(&ProgramFileName)>, "ProgramFileName()");
-static_assert(std::is_invocable_v<decltype(&ShowStartupFailure), const std::string&>,
-              "ShowStartupFailure(text)");

@@ -9,7 +9,9 @@
 // What the interface promises of every backend, as concepts over the classes and functions a
 // backend defines. Contract.cpp asserts each of them for the backend being built, so a member
 // that one backend lacks or spells differently fails that backend's build with a message that
-// names it, whether or not src/app happens to use it yet.
+// names it, whether or not src/app happens to use it yet. The free functions that the interface
+// declares itself (SetFont, StartupShowCommand, ProgramFileName, ShowStartupFailure) need no
+// concept: a backend that leaves one out fails at link time, naming it.
 namespace Contract {
 
 // Made on a parent at designed bounds under a layout name.

@@ -32,8 +32,5 @@ private:
     void ShowErrorBox(const std::string& caption, const TErrorMessage& message) override;
 };
 
-std::string ProgramFileName();
-void ShowStartupFailure(const std::string& text);
-
 // The error dialog's text for a message, decoded once with room for the full stop.
 QString DialogText(const TErrorMessage& message);

@@ -28,6 +28,3 @@ private:
 
     bool FTerminated = false;
 };
-
-std::string ProgramFileName();
-void ShowStartupFailure(const std::string& text);

@@ -43,9 +43,6 @@ private:
     HWND FHandle;
 };
 
-std::string ProgramFileName();
-void ShowStartupFailure(const std::string& text);
-
 // Disables the program's other windows while a modal window or message box is up; afterwards
 // they are enabled again and the window that was active is active again.
 class TModalScope {
