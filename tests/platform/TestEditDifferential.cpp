@@ -8,6 +8,9 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QTest>
+#include <QTextBoundaryFinder>
+#include <QTextLayout>
+#include <algorithm>
 #include <optional>
 #include <random>
 
@@ -153,9 +156,103 @@ void Perform(QWidget* box, const QString& action) {
     }
 }
 
+// The strong direction of the character that starts at i: right-to-left, left-to-right or none.
+std::optional<bool> StrongRightToLeft(const QString& text, qsizetype i) {
+    char32_t c = text.at(i).unicode();
+    if (text.at(i).isLowSurrogate())
+        return std::nullopt;
+    if (text.at(i).isHighSurrogate() && i + 1 < text.size())
+        c = QChar::surrogateToUcs4(text.at(i), text.at(i + 1));
+    const QChar::Direction direction = QChar::direction(c);
+    if (direction == QChar::DirL)
+        return false;
+    if (direction == QChar::DirR || direction == QChar::DirAL)
+        return true;
+    return std::nullopt;
+}
+
+// Whether a run of the other direction than the line's reaches across either edge of the stretch
+// that a long box lays out around the place. Qt lays the whole run out reversed; the box only its
+// part in the stretch, so its characters lie elsewhere.
+bool RunCrossesStretch(const QString& text, qsizetype place) {
+    const bool rightToLeft = text.isRightToLeft();
+    const auto crosses = [&](qsizetype edge) {
+        if (edge <= 0 || edge >= text.size())
+            return false;
+        std::optional<bool> before;
+        for (qsizetype i = edge - 1; i >= 0 && !before; --i)
+            before = StrongRightToLeft(text, i);
+        std::optional<bool> after;
+        for (qsizetype i = edge; i < text.size() && !after; ++i)
+            after = StrongRightToLeft(text, i);
+        return before == !rightToLeft && after == !rightToLeft;
+    };
+    return crosses(place - ShownLimit) || crosses(place + ShownLimit);
+}
+
+// Whether Qt's layout breaks a cluster of characters near the place: it cuts a line into items of
+// at most 4096 characters, even inside a surrogate pair or a cluster of combining marks, and
+// draws the two halves apart, wider than the whole that the box draws.
+bool BreaksCluster(const QString& text, qsizetype place) {
+    QTextBoundaryFinder clusters(QTextBoundaryFinder::Grapheme, text);
+    for (qsizetype cut = 4096; cut < text.size(); cut += 4096) {
+        clusters.setPosition(cut);
+        if (!clusters.isAtBoundary() && std::abs(cut - place) <= ShownLimit)
+            return true;
+    }
+    return false;
+}
+
+// Whether a click of the action in a long text lands in Qt's line edit where the box cannot
+// follow it, for one of three reasons. Qt places a click with QTextLine::xToCursor, which near
+// some characters after a cluster drawn as several glyphs (combining marks, emoji sequences)
+// answers the end of its text item, up to 4096 characters away, where its own
+// CursorOnCharacter answer finds the character clicked, or answers such an end in both ways; the
+// box lands at the place nearest the click. A run of the other direction than the line's may
+// reach beyond the stretch that the box lays out around the cursor or the place a press lands.
+// And Qt may draw a cluster there broken.
+bool LandsApart(const QLineEdit& box, const QString& action) {
+    static const QStringList verbs = {"click", "shiftclick", "dclick", "tclick", "middle", "drag"};
+    const QStringList parts = action.split(u' ');
+    if (!verbs.contains(parts.front()))
+        return false;
+    QString shown = box.text();
+    for (QChar& c : shown) {
+        if ((c.unicode() < 0x20 && c != u'\t') || c == QChar::LineSeparator ||
+            c == QChar::ParagraphSeparator || c == QChar::ObjectReplacementCharacter)
+            c = u' ';
+    }
+    QTextLayout layout(shown, box.font());
+    QTextOption option;
+    option.setTextDirection(shown.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight);
+    option.setFlags(QTextOption::IncludeTrailingSpaces);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    const QTextLine line = layout.createLine();
+    layout.endLayout();
+    // Qt's cursor rectangle reaches five pixels left of the cursor, whose place Qt rounds.
+    const int cursorX = qRound(line.cursorToX(box.cursorPosition()));
+    const int lineLeft = box.inputMethodQuery(Qt::ImCursorRectangle).toRect().left() + 5 - cursorX;
+    const qreal press = parts.at(1).toInt() - lineLeft;
+    for (const qsizetype place :
+         {qsizetype(box.cursorPosition()), qsizetype(line.xToCursor(press))})
+        if (RunCrossesStretch(shown, place) || BreaksCluster(shown, place))
+            return true;
+    return std::any_of(parts.begin() + 1, parts.end(), [&](const QString& x) {
+        const qreal at = x.toInt() - lineLeft;
+        const int position = line.xToCursor(at);
+        const int on = line.xToCursor(at, QTextLine::CursorOnCharacter);
+        const qreal far = 3 * line.height();
+        return at > 0 && at < line.naturalTextWidth() &&
+               ((position != on && position != layout.nextCursorPosition(on)) ||
+                (std::abs(line.cursorToX(on) - at) > far &&
+                 std::abs(line.cursorToX(position) - at) > far));
+    });
+}
+
 // The random actions: the keys of Qt's key bindings for a line edit, typing of each kind,
 // clipboard commands, undo and redo, and, with mouse, clicks at places.
-QStringList RandomActions(std::mt19937& random, const QString& kind, int count, bool mouse) {
+QStringList RandomActions(std::mt19937& random, const QString& kind, int count) {
     static const QStringList keys = {"Left",
                                      "Right",
                                      "Shift+Left",
@@ -197,7 +294,7 @@ QStringList RandomActions(std::mt19937& random, const QString& kind, int count, 
         const int choice = static_cast<int>(random() % 100);
         if (choice < 62) {
             actions << keys.at(static_cast<int>(random() % keys.size()));
-        } else if (choice < 80 || !mouse) {
+        } else if (choice < 80) {
             const QString word = words.at(static_cast<int>(random() % words.size()));
             actions << "type " + (random() % 2 ? word.left(random() % 3 + 1) : word);
             if (actions.back().back().isHighSurrogate())
@@ -232,7 +329,10 @@ private:
     TEdit* FBox = nullptr;
     QLineEdit* FReference = nullptr;
 
-    TOutcome Run(QLineEdit* box, const QString& text, const QStringList& actions) {
+    // Of QLineEdit, with fault given, the run stops before a click in a long text that lands
+    // where the box cannot follow, and fault tells which.
+    TOutcome Run(QLineEdit* box, const QString& text, const QStringList& actions,
+                 std::optional<qsizetype>* fault = nullptr) {
         QGuiApplication::clipboard()->setText("schránka");
         if (HasPrimary())
             QGuiApplication::clipboard()->setText("výběr", QClipboard::Selection);
@@ -245,7 +345,12 @@ private:
         box->setCursorPosition(0);
         box->repaint();
         // Painted after each action as on screen: both scroll their text as they paint.
-        for (const QString& action : actions) {
+        for (qsizetype i = 0; i < actions.size(); ++i) {
+            const QString& action = actions.at(i);
+            if (fault && box->text().size() > LongTextLength && LandsApart(*box, action)) {
+                *fault = i;
+                return {};
+            }
             Perform(box, action);
             box->repaint();
         }
@@ -260,9 +365,17 @@ private:
         return outcome;
     }
 
-    // Empty when both boxes agree, else what each holds.
-    QString Difference(const QString& text, const QStringList& actions) {
-        const TOutcome expected = Run(FReference, text, actions);
+    // Empty when both boxes agree, else what each holds. Where a click in a long text lands in
+    // QLineEdit where the box cannot follow, the boxes are compared before that click.
+    QString Difference(const QString& text, QStringList actions) {
+        NewBoxes();
+        std::optional<qsizetype> fault;
+        TOutcome expected = Run(FReference, text, actions, &fault);
+        if (fault) {
+            actions = actions.first(*fault);
+            NewBoxes();
+            expected = Run(FReference, text, actions);
+        }
         const TOutcome actual = Run(FBox, text, actions);
         if (actual == expected)
             return {};
@@ -287,6 +400,21 @@ private:
         return actions;
     }
 
+    // A fresh pair of boxes: no click of an earlier run makes a double or triple click.
+    void NewBoxes() {
+        delete FBox;
+        delete FReference;
+        FBox = new TEdit(Form->Client(), "Box", {10, 10, 200, 24});
+        FReference = new QLineEdit(Form->Client());
+        FReference->setGeometry(FBox->geometry().translated(0, 40));
+        FReference->setStyle(FBox->style());
+        FReference->setFont(FBox->font());
+        FReference->setMaxLength(FBox->maxLength());
+        FReference->setAcceptDrops(false);
+        for (QWidget* box : {static_cast<QWidget*>(FBox), static_cast<QWidget*>(FReference)})
+            box->show();
+    }
+
     void AddColumns() {
         QTest::addColumn<QString>("kind");
         QTest::addColumn<int>("length");
@@ -299,17 +427,13 @@ private slots:
         Application->CreateForm(Form);
         Form->Show();
         QVERIFY(QTest::qWaitForWindowExposed(Form));
-        FBox = new TEdit(Form->Client(), "Box", {10, 10, 200, 24});
-        FReference = new QLineEdit(Form->Client());
-        FReference->setGeometry(FBox->geometry().translated(0, 40));
-        FReference->setStyle(FBox->style());
-        FReference->setFont(FBox->font());
-        FReference->setMaxLength(FBox->maxLength());
-        FReference->setAcceptDrops(false);
-        for (QWidget* box : {static_cast<QWidget*>(FBox), static_cast<QWidget*>(FReference)})
-            box->show();
+        NewBoxes();
     }
-    void cleanup() { FApplication.reset(); }
+    void cleanup() {
+        FApplication.reset();
+        FBox = nullptr;
+        FReference = nullptr;
+    }
 
     // Sequences once found to tell the boxes apart, named after the rule they break.
     void KnownSequences_data() {
@@ -404,9 +528,7 @@ private slots:
         std::mt19937 random(seed + static_cast<unsigned>(length) + qHash(kind));
         const QString text = MakeText(kind, length);
         for (int sequence = 0; sequence < 6; ++sequence) {
-            // Clicks in a long text land as in Qt for the table's rows, but not yet for every
-            // random sequence, so the mouse is left to texts that Qt shows.
-            QStringList actions = RandomActions(random, kind, 14, length <= 100);
+            QStringList actions = RandomActions(random, kind, 14);
             // Half the sequences start at the end, where typing crosses the switch-over.
             if (sequence % 2)
                 actions.prepend("End");

@@ -6,6 +6,7 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QFocusEvent>
+#include <QImage>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMenu>
@@ -22,10 +23,6 @@
 
 namespace {
 
-// Of a long text, at most this many characters either side of the cursor are laid out: however
-// narrow they are, or without width at all, the work of a paint stays bounded.
-constexpr qsizetype ShownLimit = 512;
-
 // A long text up to this length is measured whole when the cursor jumps far, to round the view's
 // place as Qt rounds it.
 constexpr qsizetype MeasuredLimit = 65536;
@@ -38,6 +35,46 @@ QString Displayed(QString text) {
             c = u' ';
     }
     return text;
+}
+
+// Lays the text out on one line as Qt's line edit lays out its text, in the whole line's direction.
+QTextLine LayOut(QTextLayout& layout, const QString& text, const QFont& font, bool rightToLeft) {
+    QTextOption option;
+    option.setTextDirection(rightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
+    option.setFlags(QTextOption::IncludeTrailingSpaces);
+    layout.setTextOption(option);
+    layout.setText(Displayed(text));
+    layout.setFont(font);
+    layout.beginLayout();
+    const QTextLine line = layout.createLine();
+    layout.endLayout();
+    return line;
+}
+
+// Whether QTextLine::xToCursor, with which Qt's line edit places a click, answers for x a place at
+// neither edge of the character there. Near some characters after a cluster drawn as several
+// glyphs (combining marks, emoji sequences), Qt answers the end of its text item, in either of
+// its ways of placing, up to 4096 characters away.
+bool IsMisplaced(const QTextLayout& layout, qreal x, int position) {
+    const QTextLine line = layout.lineAt(0);
+    if (x <= 0 || x >= line.naturalTextWidth())
+        return false;
+    const int on = line.xToCursor(x, QTextLine::CursorOnCharacter);
+    const qreal far = 3 * line.height();
+    return (position != on && position != layout.nextCursorPosition(on)) ||
+           (std::abs(line.cursorToX(on) - x) > far && std::abs(line.cursorToX(position) - x) > far);
+}
+
+// The cursor place whose x lies nearest to x.
+int Nearest(const QTextLayout& layout, qreal x) {
+    const QTextLine line = layout.lineAt(0);
+    int nearest = 0;
+    for (int position = 0, previous = -1; position != previous;
+         previous = position, position = layout.nextCursorPosition(position)) {
+        if (std::abs(line.cursorToX(position) - x) < std::abs(line.cursorToX(nearest) - x))
+            nearest = position;
+    }
+    return nearest;
 }
 
 // Lets the cursor of the focused box blink at the desktop's rate for a while after the last input
@@ -210,15 +247,8 @@ TEdit::TShownPart::TShownPart(TEdit& box, const QRect& line) {
     if (End < size && text.at(End).isLowSurrogate())
         ++End;
 
-    QTextOption option;
-    option.setTextDirection(rightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
-    option.setFlags(QTextOption::IncludeTrailingSpaces);
-    Layout.setTextOption(option);
-    Layout.setText(Displayed(text.mid(Start, End - Start)));
-    Layout.setFont(box.font());
-    Layout.beginLayout();
-    const QTextLine shownLine = Layout.createLine();
-    Layout.endLayout();
+    const QTextLine shownLine =
+        LayOut(Layout, text.mid(Start, End - Start), box.font(), rightToLeft);
     const auto x = [&](qsizetype position) {
         return shownLine.cursorToX(static_cast<int>(position - Start));
     };
@@ -229,25 +259,25 @@ TEdit::TShownPart::TShownPart(TEdit& box, const QRect& line) {
     constexpr qreal far = 1e9;
     const qsizetype anchor = rightToLeft ? size - box.FScrollAnchor : box.FScrollAnchor;
     const bool anchored = anchor >= Start && anchor <= End;
+    const bool leftEnd = rightToLeft ? End == size : Start == 0;
+    const bool rightEnd = rightToLeft ? Start == 0 : End == size;
+    // The anchor 0 is the line's left end, from which Qt counts its scroll.
+    const qreal anchorX = box.FScrollAnchor == 0 ? 0 : x(anchor);
     // Far from the anchor, the place of the stretch on the whole line is measured, in a text
     // short enough to measure at once; in a longer one, its fraction of a pixel is lost.
     const auto measured = [&] {
         if (size > MeasuredLimit)
             return qreal(0);
-        QTextLayout before(Displayed(rightToLeft ? text.mid(End) : text.first(Start)), box.font());
-        before.setTextOption(option);
-        before.beginLayout();
-        const QTextLine beforeLine = before.createLine();
-        before.endLayout();
-        return beforeLine.naturalTextWidth();
+        QTextLayout before;
+        return LayOut(before, rightToLeft ? text.mid(End) : text.first(Start), box.font(),
+                      rightToLeft)
+            .naturalTextWidth();
     };
-    const qreal base = anchored ? box.FScrollFraction - x(anchor) : measured();
-    qreal scroll = anchored         ? x(anchor) + base + box.FScrollOffset
+    const qreal base = anchored ? box.FScrollFraction - anchorX : measured();
+    qreal scroll = anchored         ? anchorX + base + box.FScrollOffset
                    : anchor < Start ? (rightToLeft ? far : -far)
                                     : (rightToLeft ? -far : far);
     const qreal cursorX = std::round(x(cursor) + base);
-    const bool leftEnd = rightToLeft ? End == size : Start == 0;
-    const bool rightEnd = rightToLeft ? Start == 0 : End == size;
     const qreal used = rightEnd ? std::round(shownLine.naturalTextWidth() + base) + 1 : 2 * far;
     if (cursorX - scroll >= width)
         scroll = cursorX - width + 1;
@@ -259,12 +289,21 @@ TEdit::TShownPart::TShownPart(TEdit& box, const QRect& line) {
         scroll = std::max(scroll, base);
     scroll -= base;
 
-    qsizetype edge = Start + shownLine.xToCursor(scroll, QTextLine::CursorOnCharacter);
-    if (x(edge) > scroll && edge < End)
-        edge = Start + Layout.nextCursorPosition(static_cast<int>(edge - Start));
-    box.FScrollAnchor = rightToLeft ? size - edge : edge;
-    box.FScrollOffset = scroll - x(edge);
-    box.FScrollFraction = x(edge) + base - std::floor(x(edge) + base);
+    // With the line's left end laid out, the view is kept as Qt keeps it, whatever an edit moves;
+    // else from the character at the box's left edge, whose place no edit in the view moves.
+    qsizetype edge = 0;
+    if (!leftEnd) {
+        int onEdge = shownLine.xToCursor(scroll, QTextLine::CursorOnCharacter);
+        if (IsMisplaced(Layout, scroll, onEdge))
+            onEdge = Nearest(Layout, scroll);
+        edge = Start + onEdge;
+        if (x(edge) > scroll && edge < End)
+            edge = Start + Layout.nextCursorPosition(onEdge);
+    }
+    const qreal edgeX = leftEnd ? 0 : x(edge);
+    box.FScrollAnchor = leftEnd ? 0 : rightToLeft ? size - edge : edge;
+    box.FScrollOffset = scroll - edgeX;
+    box.FScrollFraction = edgeX + base - std::floor(edgeX + base);
     const QFontMetricsF metrics(box.font());
     Origin = {line.left() - scroll, line.top() - (shownLine.ascent() - metrics.ascent())};
 }
@@ -278,33 +317,79 @@ bool TEdit::IsLong() const {
     return text().size() > LongTextLength;
 }
 
-// A long text is kept from Qt's display: Qt then lays out nothing, and the box draws the text,
-// scrolled on from where Qt had it when the box edits across the length. The input method hints
-// stay those of an ordinary box.
+// A long text is kept from Qt's display: Qt then lays out nothing. The input method hints stay
+// those of an ordinary box.
 void TEdit::FollowLength(qsizetype length) {
     const EchoMode mode = length > LongTextLength ? NoEcho : Normal;
     if (echoMode() == mode)
         return;
-    if (mode == NoEcho && FEditing) {
-        const QString shown = text();
-        const qsizetype cursor = cursorPosition();
-        QTextLayout whole(Displayed(shown), font());
-        QTextOption option;
-        option.setFlags(QTextOption::IncludeTrailingSpaces);
-        whole.setTextOption(option);
-        whole.beginLayout();
-        const QTextLine wholeLine = whole.createLine();
-        whole.endLayout();
-        const qreal cursorX = wholeLine.cursorToX(static_cast<int>(cursor));
-        // Qt's cursor rectangle reaches five pixels left of the cursor.
-        const qreal scroll = std::round(cursorX) - (cursorRect().left() + 5 - TextLine().left());
-        FScrollAnchor = TLineText::IsRightToLeft(shown) ? shown.size() - cursor : cursor;
-        FScrollOffset = scroll - cursorX;
-        FScrollFraction = cursorX - std::floor(cursorX);
-    }
     const Qt::InputMethodHints hints = inputMethodHints();
     setEchoMode(mode);
     setInputMethodHints(hints);
+}
+
+// Of a text that an edit makes long, the box keeps the view where Qt last painted it: the pixels
+// of the line left of the box's left edge, counted from a place that no change moved, the start
+// of the cluster before every change, or from the line's left end where the edit turns the
+// line's direction.
+void TEdit::TakeViewFromQt() {
+    const QString shown = text();
+    const bool rightToLeft = TLineText::IsRightToLeft(shown);
+    QTextLayout whole;
+    const QTextLine line = LayOut(whole, shown, font(), rightToLeft);
+    // Qt's cursor rectangle reaches five pixels left of the cursor, whose place Qt rounds.
+    const qreal scroll = std::round(line.cursorToX(cursorPosition())) -
+                         (cursorRect().left() + 5 - TextLine().left());
+    if (rightToLeft != FLine.IsRightToLeft()) {
+        FScrollAnchor = 0;
+        FScrollOffset = scroll;
+        FScrollFraction = 0;
+        return;
+    }
+    // Unchanged characters at the line's left end: its start, or in a right-to-left line its end,
+    // but for the cluster that a change may join.
+    qsizetype kept = shown.size();
+    qsizetype size = shown.size();
+    for (const TLineText::TChange& change : FLine.Changes) {
+        kept = std::min(kept, rightToLeft ? size - change.Position - change.Removed.size()
+                                          : change.Position);
+        size += change.Inserted.size() - change.Removed.size();
+    }
+    const qsizetype length = FLine.Text.size();
+    kept =
+        rightToLeft ? length - FLine.NextCharacter(length - kept) : FLine.PreviousCharacter(kept);
+    const qreal anchorX =
+        kept == 0 ? 0 : line.cursorToX(static_cast<int>(rightToLeft ? shown.size() - kept : kept));
+    FScrollAnchor = kept;
+    FScrollOffset = scroll - anchorX;
+    FScrollFraction = anchorX - std::floor(anchorX);
+}
+
+// Qt keeps the view of a text it shows as a scroll that it moves only as it paints, by its rules.
+// When an edit hands a long text back to Qt's display, the box sets that scroll to the view it
+// showed, by painting off screen twice: with the line wide enough for the whole text, which Qt
+// then aligns, forgetting its scroll; and with the line narrowed so that the cursor lies past its
+// right edge, which Qt scrolls into view by putting the edge where the box's view begins.
+void TEdit::HandViewToQt() {
+    const QString shown = text();
+    const bool rightToLeft = TLineText::IsRightToLeft(shown);
+    QTextLayout whole;
+    const QTextLine line = LayOut(whole, shown, font(), rightToLeft);
+    const int width = TextLine().width();
+    if (std::round(line.naturalTextWidth()) + 1 <= width)
+        return; // Qt aligns a text that fits, whatever its scroll
+    const auto anchor = std::clamp<qsizetype>(
+        rightToLeft ? shown.size() - FScrollAnchor : FScrollAnchor, 0, shown.size());
+    const qreal anchorX = FScrollAnchor == 0 ? 0 : line.cursorToX(static_cast<int>(anchor));
+    const auto scroll = static_cast<int>(std::round(anchorX + FScrollOffset));
+    const auto cursorX = static_cast<int>(std::round(line.cursorToX(cursorPosition())));
+    const QMargins margins = textMargins();
+    QImage image(size(), QImage::Format_ARGB32_Premultiplied);
+    for (const int lineWidth : {1 << 24, cursorX - scroll + 1}) {
+        setTextMargins(margins + QMargins(0, 0, width - lineWidth, 0));
+        render(&image);
+    }
+    setTextMargins(margins);
 }
 
 QRect TEdit::TextLine() const {
@@ -350,10 +435,16 @@ void TEdit::paintEvent(QPaintEvent* event) {
                                 style()->pixelMetric(QStyle::PM_TextCursorWidth, &panel, this));
 }
 
-// Past either end of the line, what lies there, as Qt finds it: dragging there scrolls.
+// Past either end of the line, what lies there, as Qt finds it: dragging there scrolls. Where
+// Qt's answer lies at neither edge of the character clicked, the box takes the place nearest to
+// the click.
 int TEdit::PositionAt(qreal x) {
     const TShownPart shown(*this, TextLine());
-    return static_cast<int>(shown.Start + shown.Layout.lineAt(0).xToCursor(x - shown.Origin.x()));
+    const qreal at = x - shown.Origin.x();
+    int position = shown.Layout.lineAt(0).xToCursor(at);
+    if (IsMisplaced(shown.Layout, at, position))
+        position = Nearest(shown.Layout, at);
+    return static_cast<int>(shown.Start + position);
 }
 
 // Composed text goes into the text as typing does; the composition still open is Qt's to show.
@@ -518,10 +609,13 @@ void TEdit::Load() {
 // readers hear of the changes themselves, not of a new text.
 void TEdit::Store() {
     const bool changed = !FLine.Changes.empty();
+    const bool wasLong = IsLong();
     FEditing = true;
     if (changed) {
-        if (FLine.Text.size() > LongTextLength)
+        if (FLine.Text.size() > LongTextLength && !wasLong) {
+            TakeViewFromQt();
             FollowLength(FLine.Text.size());
+        }
         const TQuietScreenReaders quiet(this);
         setText(FLine.Text);
     }
@@ -532,6 +626,8 @@ void TEdit::Store() {
                      FLine.Cursor == start ? start - end : end - start);
     else
         setCursorPosition(static_cast<int>(FLine.Cursor));
+    if (wasLong && !IsLong())
+        HandViewToQt();
     FEditing = false;
     if (changed) {
         ReportChanges();

@@ -15,6 +15,9 @@
 // Longer texts are drawn by TEdit itself: Qt's paint of a line edit costs about a millisecond per
 // few thousand characters.
 inline constexpr qsizetype LongTextLength = 4096;
+// Of a long text, at most this many characters either side of the cursor are laid out: however
+// narrow they are, or without width at all, the work of a paint stays bounded.
+inline constexpr qsizetype ShownLimit = 512;
 // QLineEdit's blank between the frame's contents and the text.
 inline constexpr int TextMargin = 2;
 
@@ -59,6 +62,8 @@ private:
     void NoteInput() const;
     bool IsLong() const;
     void FollowLength(qsizetype length);
+    void TakeViewFromQt();
+    void HandViewToQt();
     QRect TextLine() const;
     int PositionAt(qreal x);
 
@@ -74,9 +79,9 @@ private:
 
     TLineText FLine;
     QString FPreedit; // the composition the input method shows, not yet in the text
-    // Of a long text, the view: a character at the left edge, counted from the line's left end,
-    // the pixels the edge lies right of it, and the fraction of a pixel at which it lies on the
-    // whole line.
+    // Of a long text, the view: a character at the left edge, counted from the line's left end
+    // (0 for that end itself), the pixels the edge lies right of it, and the fraction of a pixel
+    // at which it lies on the whole line.
     qsizetype FScrollAnchor = 0;
     qreal FScrollOffset = 0;
     qreal FScrollFraction = 0;
