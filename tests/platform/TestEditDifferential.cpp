@@ -203,51 +203,67 @@ bool BreaksCluster(const QString& text, qsizetype place) {
     return false;
 }
 
+// A line edit's text laid out as Qt lays it out, and the box's x of the line's left end as Qt
+// scrolls it.
+class TQtLine {
+public:
+    explicit TQtLine(const QLineEdit& box) {
+        QString shown = box.text();
+        for (QChar& c : shown) {
+            if ((c.unicode() < 0x20 && c != u'\t') || c == QChar::LineSeparator ||
+                c == QChar::ParagraphSeparator || c == QChar::ObjectReplacementCharacter)
+                c = u' ';
+        }
+        Layout.setText(shown);
+        Layout.setFont(box.font());
+        QTextOption option;
+        option.setTextDirection(shown.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight);
+        option.setFlags(QTextOption::IncludeTrailingSpaces);
+        Layout.setTextOption(option);
+        Layout.beginLayout();
+        Line = Layout.createLine();
+        Layout.endLayout();
+        // Qt's cursor rectangle reaches five pixels left of the cursor, whose place Qt rounds.
+        Left = box.inputMethodQuery(Qt::ImCursorRectangle).toRect().left() + 5 -
+               qRound(Line.cursorToX(box.cursorPosition()));
+    }
+
+    // Whether Qt places a click at x at neither edge of the character there. Near some characters
+    // after a cluster drawn as several glyphs (combining marks, emoji sequences), QTextLine's
+    // xToCursor answers the end of its text item, up to 4096 characters away, where its own
+    // CursorOnCharacter answer finds the character clicked, or answers such an end in both ways.
+    bool Misplaces(int x) const {
+        const qreal at = x - Left;
+        const int position = Line.xToCursor(at);
+        const int on = Line.xToCursor(at, QTextLine::CursorOnCharacter);
+        const qreal far = 3 * Line.height();
+        return at > 0 && at < Line.naturalTextWidth() &&
+               ((position != on && position != Layout.nextCursorPosition(on)) ||
+                (std::abs(Line.cursorToX(on) - at) > far &&
+                 std::abs(Line.cursorToX(position) - at) > far));
+    }
+
+    QTextLayout Layout;
+    QTextLine Line;
+    int Left;
+};
+
 // Whether a click of the action in a long text lands in Qt's line edit where the box cannot
-// follow it, for one of three reasons. Qt places a click with QTextLine::xToCursor, which near
-// some characters after a cluster drawn as several glyphs (combining marks, emoji sequences)
-// answers the end of its text item, up to 4096 characters away, where its own
-// CursorOnCharacter answer finds the character clicked, or answers such an end in both ways; the
-// box lands at the place nearest the click. A run of the other direction than the line's may
-// reach beyond the stretch that the box lays out around the cursor or the place a press lands.
-// And Qt may draw a cluster there broken.
+// follow it: where Qt misplaces a click (the box lands at the place nearest the click), where a
+// run of the other direction than the line's reaches beyond the stretch that the box lays out
+// around the cursor or the place a press lands, or where Qt draws a cluster there broken.
 bool LandsApart(const QLineEdit& box, const QString& action) {
     static const QStringList verbs = {"click", "shiftclick", "dclick", "tclick", "middle", "drag"};
     const QStringList parts = action.split(u' ');
     if (!verbs.contains(parts.front()))
         return false;
-    QString shown = box.text();
-    for (QChar& c : shown) {
-        if ((c.unicode() < 0x20 && c != u'\t') || c == QChar::LineSeparator ||
-            c == QChar::ParagraphSeparator || c == QChar::ObjectReplacementCharacter)
-            c = u' ';
-    }
-    QTextLayout layout(shown, box.font());
-    QTextOption option;
-    option.setTextDirection(shown.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight);
-    option.setFlags(QTextOption::IncludeTrailingSpaces);
-    layout.setTextOption(option);
-    layout.beginLayout();
-    const QTextLine line = layout.createLine();
-    layout.endLayout();
-    // Qt's cursor rectangle reaches five pixels left of the cursor, whose place Qt rounds.
-    const int cursorX = qRound(line.cursorToX(box.cursorPosition()));
-    const int lineLeft = box.inputMethodQuery(Qt::ImCursorRectangle).toRect().left() + 5 - cursorX;
-    const qreal press = parts.at(1).toInt() - lineLeft;
-    for (const qsizetype place :
-         {qsizetype(box.cursorPosition()), qsizetype(line.xToCursor(press))})
+    const TQtLine qt(box);
+    const QString& shown = qt.Layout.text();
+    for (const int place : {box.cursorPosition(), qt.Line.xToCursor(parts.at(1).toInt() - qt.Left)})
         if (RunCrossesStretch(shown, place) || BreaksCluster(shown, place))
             return true;
-    return std::any_of(parts.begin() + 1, parts.end(), [&](const QString& x) {
-        const qreal at = x.toInt() - lineLeft;
-        const int position = line.xToCursor(at);
-        const int on = line.xToCursor(at, QTextLine::CursorOnCharacter);
-        const qreal far = 3 * line.height();
-        return at > 0 && at < line.naturalTextWidth() &&
-               ((position != on && position != layout.nextCursorPosition(on)) ||
-                (std::abs(line.cursorToX(on) - at) > far &&
-                 std::abs(line.cursorToX(position) - at) > far));
-    });
+    return std::any_of(parts.begin() + 1, parts.end(),
+                       [&](const QString& x) { return qt.Misplaces(x.toInt()); });
 }
 
 // The random actions: the keys of Qt's key bindings for a line edit, typing of each kind,
@@ -501,6 +517,14 @@ private slots:
         row("a right-to-left text is aligned right", "hebrew", 5000, {"click 150"});
         row("a click in right-to-left text lands on qt's character", "hebrew", 5000, {"click 60"});
         row("a click in mixed text lands on qt's character", "mixed", 5000, {"click 80"});
+        row("qt's view follows the box's after a drop under the switch-over", "words", 4095,
+            {"End", "type foo.bar", "click 19", "shiftclick 54", "type 12", "click 131"});
+        row("the view counts from a character no edit moves", "hebrew", 4096,
+            {"dclick 93", "Ctrl+V", "shiftclick 146"});
+        row("an edit in mixed text leaves the view where qt leaves it", "mixed", 4096,
+            {"shiftclick 153", "Ctrl+Right", "Ctrl+KeypadPlus", "Ctrl+Del", "click 154"});
+        row("typing at a right-to-left line's left end leaves the view", "mixed", 4095,
+            {"type שלום", "End", "type e", "shiftclick 68"});
     }
     void KnownSequences() {
         QFETCH(QString, kind);
@@ -543,6 +567,34 @@ private slots:
                                  .arg(shrunk.join("\", \""))
                                  .arg(Difference(text, shrunk))));
         }
+    }
+    // Where Qt's line edit would place a click at neither edge of the character clicked, a long
+    // box lands at the place nearest the click.
+    void ClickLandsWhereQtMisplacesIt() {
+        const QString text = MakeText("accents", 5000);
+        for (QLineEdit* box : {static_cast<QLineEdit*>(FBox), FReference}) {
+            box->setText(text);
+            box->setCursorPosition(0);
+            box->repaint();
+        }
+        const TQtLine qt(*FReference);
+        int x = 0;
+        while (x < FReference->width() && !qt.Misplaces(x))
+            ++x;
+        QVERIFY2(x < FReference->width(), "Qt places every click in the view at the character");
+        QTest::mouseClick(FBox, Qt::LeftButton, {}, QPoint(x, FBox->height() / 2));
+        const int landed = FBox->cursorPosition();
+        const auto distance = [&](int position) {
+            return std::abs(qt.Line.cursorToX(position) - (x - qt.Left));
+        };
+        for (const int other :
+             {qt.Layout.previousCursorPosition(landed), qt.Layout.nextCursorPosition(landed)})
+            QVERIFY2(distance(landed) <= distance(other),
+                     qPrintable(QString("a click at %1 lands at %2, %3 pixels away, not at %4")
+                                    .arg(x)
+                                    .arg(landed)
+                                    .arg(distance(landed))
+                                    .arg(other)));
     }
     // A screen reader reads characters, words, sentences and lines of the box as of Qt's line
     // edit, wherever it reads in a text of any length.

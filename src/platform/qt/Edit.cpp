@@ -65,6 +65,31 @@ bool IsMisplaced(const QTextLayout& layout, qreal x, int position) {
            (std::abs(line.cursorToX(on) - x) > far && std::abs(line.cursorToX(position) - x) > far);
 }
 
+// Whether the character that starts at i is a strong one of the line's own direction. Laid out at
+// the line's base level, its place counts from what lies before it in the line, or after it in a
+// right-to-left line, whatever an edit elsewhere does to the direction of the characters around.
+bool IsBaseStrong(const QString& text, qsizetype i, bool rightToLeft) {
+    if (text.at(i).isLowSurrogate())
+        return false;
+    const char32_t c = text.at(i).isHighSurrogate() && i + 1 < text.size()
+                           ? QChar::surrogateToUcs4(text.at(i), text.at(i + 1))
+                           : text.at(i).unicode();
+    const QChar::Direction direction = QChar::direction(c);
+    return rightToLeft ? direction == QChar::DirR || direction == QChar::DirAL
+                       : direction == QChar::DirL;
+}
+
+// Of the characters from `from` towards the line's left end, down to `to`, the first strong one of
+// the line's own direction, if any.
+std::optional<qsizetype> BaseStrongTowardsLeft(const QString& text, qsizetype from, qsizetype to,
+                                               bool rightToLeft) {
+    for (qsizetype i = from; rightToLeft ? i < to : i >= to; i += rightToLeft ? 1 : -1) {
+        if (IsBaseStrong(text, i, rightToLeft))
+            return i;
+    }
+    return std::nullopt;
+}
+
 // The cursor place whose x lies nearest to x.
 int Nearest(const QTextLayout& layout, qreal x) {
     const QTextLine line = layout.lineAt(0);
@@ -290,15 +315,16 @@ TEdit::TShownPart::TShownPart(TEdit& box, const QRect& line) {
     scroll -= base;
 
     // With the line's left end laid out, the view is kept as Qt keeps it, whatever an edit moves;
-    // else from the character at the box's left edge, whose place no edit in the view moves.
+    // else from a strong character of the line's direction at or left of the box's left edge,
+    // whose place no edit in the view moves.
     qsizetype edge = 0;
     if (!leftEnd) {
         int onEdge = shownLine.xToCursor(scroll, QTextLine::CursorOnCharacter);
         if (IsMisplaced(Layout, scroll, onEdge))
             onEdge = Nearest(Layout, scroll);
         edge = Start + onEdge;
-        if (x(edge) > scroll && edge < End)
-            edge = Start + Layout.nextCursorPosition(onEdge);
+        edge = BaseStrongTowardsLeft(text, edge, rightToLeft ? End : Start, rightToLeft)
+                   .value_or(edge);
     }
     const qreal edgeX = leftEnd ? 0 : x(edge);
     box.FScrollAnchor = leftEnd ? 0 : rightToLeft ? size - edge : edge;
@@ -329,9 +355,9 @@ void TEdit::FollowLength(qsizetype length) {
 }
 
 // Of a text that an edit makes long, the box keeps the view where Qt last painted it: the pixels
-// of the line left of the box's left edge, counted from a place that no change moved, the start
-// of the cluster before every change, or from the line's left end where the edit turns the
-// line's direction.
+// of the line left of the box's left edge, counted from a place that no change moved, a strong
+// character of the line's direction left of every change, or from the line's left end where
+// there is none or the edit turns the line's direction.
 void TEdit::TakeViewFromQt() {
     const QString shown = text();
     const bool rightToLeft = TLineText::IsRightToLeft(shown);
@@ -346,8 +372,7 @@ void TEdit::TakeViewFromQt() {
         FScrollFraction = 0;
         return;
     }
-    // Unchanged characters at the line's left end: its start, or in a right-to-left line its end,
-    // but for the cluster that a change may join.
+    // Unchanged characters at the line's left end: its start, or in a right-to-left line its end.
     qsizetype kept = shown.size();
     qsizetype size = shown.size();
     for (const TLineText::TChange& change : FLine.Changes) {
@@ -355,12 +380,11 @@ void TEdit::TakeViewFromQt() {
                                           : change.Position);
         size += change.Inserted.size() - change.Removed.size();
     }
-    const qsizetype length = FLine.Text.size();
-    kept =
-        rightToLeft ? length - FLine.NextCharacter(length - kept) : FLine.PreviousCharacter(kept);
-    const qreal anchorX =
-        kept == 0 ? 0 : line.cursorToX(static_cast<int>(rightToLeft ? shown.size() - kept : kept));
-    FScrollAnchor = kept;
+    const std::optional<qsizetype> anchor =
+        BaseStrongTowardsLeft(shown, rightToLeft ? shown.size() - kept : kept - 1,
+                              rightToLeft ? shown.size() : 0, rightToLeft);
+    const qreal anchorX = anchor ? line.cursorToX(static_cast<int>(*anchor)) : 0;
+    FScrollAnchor = !anchor ? 0 : rightToLeft ? shown.size() - *anchor : *anchor;
     FScrollOffset = scroll - anchorX;
     FScrollFraction = anchorX - std::floor(anchorX);
 }
