@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QFontMetricsF>
 #include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QMenu>
@@ -226,19 +227,52 @@ public:
         // Qt's cursor rectangle reaches five pixels left of the cursor, whose place Qt rounds.
         Left = box.inputMethodQuery(Qt::ImCursorRectangle).toRect().left() + 5 -
                qRound(Line.cursorToX(box.cursorPosition()));
+        const qsizetype from = std::max<qsizetype>(box.cursorPosition() - ShownLimit, 0);
+        const QString around = shown.mid(from, box.cursorPosition() + ShownLimit - from);
+        InOrder = !shown.isRightToLeft() && std::none_of(around.begin(), around.end(), [](QChar c) {
+            return c.direction() == QChar::DirR || c.direction() == QChar::DirAL;
+        });
+    }
+
+    // Of a line whose places lie in order, left to right, the place nearest to the line's x.
+    int Nearest(qreal x) const {
+        int before = 0;
+        int after = Line.textLength();
+        while (after - before > 1) {
+            const int middle = (before + after) / 2;
+            (Line.cursorToX(middle) <= x ? before : after) = middle;
+        }
+        before =
+            Layout.isValidCursorPosition(before) ? before : Layout.previousCursorPosition(before);
+        const int next = Layout.nextCursorPosition(before);
+        return std::abs(Line.cursorToX(next) - x) < std::abs(Line.cursorToX(before) - x) ? next
+                                                                                         : before;
     }
 
     // Whether Qt places a click at x at neither edge of the character there. Near some characters
     // after a cluster drawn as several glyphs (combining marks, emoji sequences), QTextLine's
-    // xToCursor answers the end of its text item, up to 4096 characters away, where its own
-    // CursorOnCharacter answer finds the character clicked, or answers such an end in both ways.
+    // xToCursor answers the end of its text item, up to 4096 characters away: where places lie in
+    // order, elsewhere than at the nearest one; else where its own CursorOnCharacter answer finds
+    // the character clicked, or far from the click in both ways.
     bool Misplaces(int x) const {
         const qreal at = x - Left;
         const int position = Line.xToCursor(at);
+        if (InOrder)
+            return position != Nearest(at);
         const int on = Line.xToCursor(at, QTextLine::CursorOnCharacter);
         const qreal far = 3 * Line.height();
+        // Qt cuts a long run into items of 4096 characters: such an end may lie near the click,
+        // yet beside no character under it.
+        const QFontMetricsF metrics(Layout.font());
+        const auto width = [&](int from, int to) {
+            return metrics.horizontalAdvance(Layout.text().mid(from, to - from));
+        };
+        const bool cut = position > 0 && position % 4096 == 0 &&
+                         std::abs(Line.cursorToX(position) - at) >
+                             1 + std::max(width(Layout.previousCursorPosition(position), position),
+                                          width(position, Layout.nextCursorPosition(position)));
         return at > 0 && at < Line.naturalTextWidth() &&
-               ((position != on && position != Layout.nextCursorPosition(on)) ||
+               (cut || (position != on && position != Layout.nextCursorPosition(on)) ||
                 (std::abs(Line.cursorToX(on) - at) > far &&
                  std::abs(Line.cursorToX(position) - at) > far));
     }
@@ -246,6 +280,7 @@ public:
     QTextLayout Layout;
     QTextLine Line;
     int Left;
+    bool InOrder; // no character runs right to left near the cursor of a left-to-right line
 };
 
 // Whether a click of the action in a long text lands in Qt's line edit where the box cannot
@@ -525,6 +560,7 @@ private slots:
             {"shiftclick 153", "Ctrl+Right", "Ctrl+KeypadPlus", "Ctrl+Del", "click 154"});
         row("typing at a right-to-left line's left end leaves the view", "mixed", 4095,
             {"type שלום", "End", "type e", "shiftclick 68"});
+        row("a drag meets the view as last painted", "emoji", 5000, {"End", "drag 1 150"});
     }
     void KnownSequences() {
         QFETCH(QString, kind);

@@ -260,7 +260,7 @@ void TEdit::SelectWholeText() {
 // line's direction: Qt keeps the pixels of the line left of the box's left edge; the box keeps
 // them from a character at that edge, counted from the line's left end, so that edits right of it
 // leave the view where Qt leaves it.
-TEdit::TShownPart::TShownPart(TEdit& box, const QRect& line) {
+TEdit::TShownPart::TShownPart(TEdit& box, const QRect& line, TScroll scrolling) {
     const QString text = box.text();
     const qsizetype size = text.size();
     const qsizetype cursor = box.cursorPosition();
@@ -302,16 +302,20 @@ TEdit::TShownPart::TShownPart(TEdit& box, const QRect& line) {
     qreal scroll = anchored         ? anchorX + base + box.FScrollOffset
                    : anchor < Start ? (rightToLeft ? far : -far)
                                     : (rightToLeft ? -far : far);
+    // Qt scrolls as it paints: a click in between meets the view as last painted.
+    const bool scrolls = scrolling == TScroll::ToCursor || !anchored;
     const qreal cursorX = std::round(x(cursor) + base);
     const qreal used = rightEnd ? std::round(shownLine.naturalTextWidth() + base) + 1 : 2 * far;
-    if (cursorX - scroll >= width)
-        scroll = cursorX - width + 1;
-    else if (cursorX - scroll < 0 && scroll < used)
-        scroll = cursorX;
-    else if (used - scroll < width)
-        scroll = used - width + 1;
-    else if (leftEnd)
-        scroll = std::max(scroll, base);
+    if (scrolls) {
+        if (cursorX - scroll >= width)
+            scroll = cursorX - width + 1;
+        else if (cursorX - scroll < 0 && scroll < used)
+            scroll = cursorX;
+        else if (used - scroll < width)
+            scroll = used - width + 1;
+        else if (leftEnd)
+            scroll = std::max(scroll, base);
+    }
     scroll -= base;
 
     // With the line's left end laid out, the view is kept as Qt keeps it, whatever an edit moves;
@@ -439,7 +443,7 @@ void TEdit::paintEvent(QPaintEvent* event) {
 
     const QRect line = TextLine();
     painter.setClipRect(line.adjusted(-TextMargin, 0, TextMargin, 0));
-    const TShownPart shown(*this, line);
+    const TShownPart shown(*this, line, TShownPart::TScroll::ToCursor);
     QList<QTextLayout::FormatRange> selections;
     const qsizetype selectedFrom = std::max<qsizetype>(selectionStart(), shown.Start);
     const qsizetype selectedTo = std::min<qsizetype>(selectionEnd(), shown.End);
@@ -463,7 +467,7 @@ void TEdit::paintEvent(QPaintEvent* event) {
 // Qt's answer lies at neither edge of the character clicked, the box takes the place nearest to
 // the click.
 int TEdit::PositionAt(qreal x) {
-    const TShownPart shown(*this, TextLine());
+    const TShownPart shown(*this, TextLine(), TShownPart::TScroll::AsPainted);
     const qreal at = x - shown.Origin.x();
     int position = shown.Layout.lineAt(0).xToCursor(at);
     if (IsMisplaced(shown.Layout, at, position))
