@@ -561,6 +561,8 @@ private slots:
         row("typing at a right-to-left line's left end leaves the view", "mixed", 4095,
             {"type שלום", "End", "type e", "shiftclick 68"});
         row("a drag meets the view as last painted", "emoji", 5000, {"End", "drag 1 150"});
+        row("a drag from a triple click selects from the start", "words", 5000,
+            {"dclick 60", "drag 62 150"});
     }
     void KnownSequences() {
         QFETCH(QString, kind);

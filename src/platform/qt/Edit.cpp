@@ -16,6 +16,7 @@
 #include <QStyleHints>
 #include <QStyleOptionFrame>
 #include <QTimer>
+#include <QTimerEvent>
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -265,9 +266,18 @@ TEdit::TShownPart::TShownPart(TEdit& box, const QRect& line, TScroll scrolling) 
     const qsizetype size = text.size();
     const qsizetype cursor = box.cursorPosition();
     const bool rightToLeft = TLineText::IsRightToLeft(text);
-    Start = std::max<qsizetype>(cursor - ShownLimit, 0);
-    End = std::min(cursor + ShownLimit, size);
-    if (Start > 0 && text.at(Start).isLowSurrogate())
+    // As painted, the view lies right of its anchor, wherever a press has put the cursor since.
+    if (scrolling == TScroll::ToCursor) {
+        Start = cursor - ShownLimit;
+        End = cursor + ShownLimit;
+    } else {
+        const qsizetype anchor = rightToLeft ? size - box.FScrollAnchor : box.FScrollAnchor;
+        Start = anchor - (rightToLeft ? 2 : 1) * ShownLimit;
+        End = anchor + (rightToLeft ? 1 : 2) * ShownLimit;
+    }
+    Start = std::clamp<qsizetype>(Start, 0, size);
+    End = std::clamp<qsizetype>(End, 0, size);
+    if (Start > 0 && Start < size && text.at(Start).isLowSurrogate())
         --Start;
     if (End < size && text.at(End).isLowSurrogate())
         ++End;
@@ -519,11 +529,10 @@ void TEdit::mousePressEvent(QMouseEvent* event) {
         return;
     }
     const QPoint at = event->position().toPoint();
-    if (FDoubleClicked.isValid() &&
-        FDoubleClicked.elapsed() < QApplication::doubleClickInterval() &&
+    if (FTripleClick.isActive() &&
         (at - FDoubleClickedAt).manhattanLength() < QApplication::startDragDistance()) {
-        FDoubleClicked.invalidate();
         Perform([](TLineText& line) { line.SelectAll(); });
+        FAnchor = 0;
         return;
     }
     const int position = PositionAt(at.x());
@@ -569,8 +578,15 @@ void TEdit::mouseDoubleClickEvent(QMouseEvent* event) {
     const int at = PositionAt(event->position().x());
     Perform([at](TLineText& line) { line.SelectWordAt(at); });
     FAnchor = selectionStart();
-    FDoubleClicked.start();
+    FTripleClick.start(QApplication::doubleClickInterval(), this);
     FDoubleClickedAt = event->position().toPoint();
+}
+
+void TEdit::timerEvent(QTimerEvent* event) {
+    if (event->timerId() == FTripleClick.timerId())
+        FTripleClick.stop();
+    else
+        QLineEdit::timerEvent(event);
 }
 
 // The commands of QLineEdit's menu, each done the box's way.

@@ -3,8 +3,8 @@
 #include "platform/qt/Graphics.h"
 #include "platform/qt/LineText.h"
 
+#include <QBasicTimer>
 #include <QClipboard>
-#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QTextLayout>
 #include <chrono>
@@ -53,6 +53,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
+    void timerEvent(QTimerEvent* event) override;
 
 private:
     class TShownPart;
@@ -85,8 +86,10 @@ private:
     qsizetype FScrollAnchor = 0;
     qreal FScrollOffset = 0;
     qreal FScrollFraction = 0;
-    int FAnchor = 0;              // of a selection by the mouse in a long text
-    QElapsedTimer FDoubleClicked; // of a long text, for a third click that selects it all
+    int FAnchor = 0; // of a selection by the mouse in a long text
+    // Of a long text, as in QLineEdit: while it runs, a third click near the double click
+    // selects it all.
+    QBasicTimer FTripleClick;
     QPoint FDoubleClickedAt;
     bool FEditing = false; // the box itself is changing its text
 };

@@ -83,7 +83,7 @@ QRect TEdit::TAccessible::characterRect(int offset) const {
     qreal left = 0;
     qreal right = 0;
     if (box.IsLong()) {
-        const TShownPart shown(box, line, TShownPart::TScroll::AsPainted);
+        const TShownPart shown(box, line, TShownPart::TScroll::ToCursor);
         if (offset < shown.Start || offset >= shown.End)
             return {};
         const QTextLine shownLine = shown.Layout.lineAt(0);
