@@ -362,6 +362,20 @@ private slots:
         QCOMPARE(box->text(), "7" + LongText.mid(1) + "5");
     }
 
+    // A long text cut down to a short one keeps no room of the long one's size.
+    void ALongTextCutShortLetsGoOfItsRoom() {
+        TEdit* box = NewBox(LongText, 10);
+        box->setFocus();
+        box->end(false);
+        QTest::keyClick(box, Qt::Key_5);
+        QTest::keyClick(box, Qt::Key_Home);
+        QTest::keyClick(box, Qt::Key_Right);
+        QTest::keyClick(box, Qt::Key_End, Qt::ShiftModifier);
+        QTest::keyClick(box, Qt::Key_X);
+        QCOMPARE(box->text(), "1x");
+        QCOMPARE_LT(box->text().capacity(), LongText.size() / 4);
+    }
+
     // However many combining marks follow one another, a step of the cursor passes a bounded
     // number: a cluster of a short text's length at most.
     void CursorStepsOverCombiningMarksBoundedly() {

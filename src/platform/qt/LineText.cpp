@@ -331,14 +331,16 @@ void TLineText::RemoveSelectedText() {
     Deselect();
 }
 
-// A text of its own is changed in place, without a copy of megabytes in fresh memory. Otherwise,
-// or when it has no room left, it is copied, into huge pages for megabytes, with room to grow by
-// a sixteenth, so that typing goes on in place.
+// A text whose room takes the change is changed in place once its sharers let go of it, without
+// a copy of megabytes in fresh memory. Otherwise, or when it would fill less than a quarter of its
+// room, it is copied, into huge pages for megabytes, with room to grow by a sixteenth, so that
+// typing goes on in place.
 void TLineText::Change(qsizetype position, const QString& removed, const QString& inserted) {
-    if (!Text.isDetached() && BeforeSharedChange)
-        BeforeSharedChange();
     const qsizetype size = Text.size() - removed.size() + inserted.size();
-    if (Text.isDetached() && size <= Text.capacity()) {
+    const bool fits = size <= Text.capacity() && size >= Text.capacity() / 4;
+    if (fits && !Text.isDetached() && BeforeSharedChange)
+        BeforeSharedChange();
+    if (fits && Text.isDetached()) {
         Text.replace(position, removed.size(), inserted);
     } else {
         const qsizetype room = size + size / 16;
