@@ -1144,8 +1144,8 @@ TEST_CASE("A maximise from the window manager or another program is undone; one 
     const TProgram program;
     for (HWND form : {Main->Handle(), Help->Handle()}) {
         ShowWindow(form, SW_SHOWNORMAL);
+        // The window manager's request is refused outright, so the form never shows maximised.
         SendMessageW(form, WM_SYSCOMMAND, SC_MAXIMIZE, 0);
-        Application->ProcessMessages();
         CHECK(!IsZoomed(form));
         ShowWindow(form, SW_MAXIMIZE);
         Application->ProcessMessages();
