@@ -1030,6 +1030,13 @@ void WhileAboutIsUp(const std::function<void()>& action) {
     std::thread watcher([&] {
         if (WaitFor([] { return IsWindowVisible(About->Handle()) != 0; }))
             action();
+        // About, disabled behind a message box the action opened, could not close.
+        WaitFor([] {
+            for (HWND box : MessageBoxes())
+                PostMessageW(box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED),
+                             reinterpret_cast<LPARAM>(GetDlgItem(box, IDOK)));
+            return MessageBoxes().empty();
+        });
         PostMessageW(About->Handle(), WM_CLOSE, 0, 0);
     });
     ChooseMenu(Main->Oprogramu1);
