@@ -36,7 +36,9 @@ def load(browser, url):
 
 
 def huge_paste(browser, url, runs):
-    pasted, dialog = [], []
+    """Medians of: the paste until drawn; the click's handler, which reads the boxes, adds up and
+    opens the error dialog; and the click until the dialog is drawn."""
+    pasted, handled, dialog = [], [], []
     for _ in range(runs):
         load(browser, url)
         browser.execute_script("document.getElementById('Main-M1').select();")
@@ -44,12 +46,15 @@ def huge_paste(browser, url, runs):
             "const done = arguments[0]; const start = performance.now();"
             "document.execCommand('insertText', false, '7'.repeat(10_000_000));"
             "requestAnimationFrame(() => setTimeout(() => done(performance.now() - start)));"))
-        dialog.append(browser.execute_async_script(
+        handler, drawn = browser.execute_async_script(
             "const done = arguments[0]; const start = performance.now();"
             "document.getElementById('Main-Button1').click();"
-            "requestAnimationFrame(() => setTimeout(() => done("
-            "    document.getElementById('error').open ? performance.now() - start : -1)));"))
-    return statistics.median(pasted), statistics.median(dialog)
+            "const handled = performance.now() - start;"
+            "requestAnimationFrame(() => setTimeout(() => done([handled,"
+            "    document.getElementById('error').open ? performance.now() - start : -1])));")
+        handled.append(handler)
+        dialog.append(drawn)
+    return statistics.median(pasted), statistics.median(handled), statistics.median(dialog)
 
 
 def main():
@@ -80,9 +85,10 @@ def main():
               f" (min {min(times):.1f}, max {max(times):.1f}; {args.runs} loads, cache off;"
               " target 150 ms)")
 
-        pasted, dialog = huge_paste(browser, url, 5)
-        print(f"10 MB pasted into M1: {pasted:.0f} ms to paste and show; {dialog:.0f} ms from the"
-              " click to the error dialog drawn (medians of 5; target 500 ms)")
+        pasted, handled, dialog = huge_paste(browser, url, 5)
+        print(f"10 MB pasted into M1: {pasted:.0f} ms to paste and show; {handled:.0f} ms in the"
+              f" click's handler, {dialog:.0f} ms from the click to the error dialog drawn"
+              " (medians of 5; target 500 ms)")
     finally:
         browser.quit()
         server.shutdown()

@@ -318,19 +318,32 @@ class ErrorDialog(PageTest):
         self.assertEqual(self.error_text(), f"'{hebrew}{INVALID}")
         self.press(Keys.ENTER)
 
-        # A long text shows with its middle left out, surrogate pairs kept whole.
-        long_text = "9" * 1997 + "😀" + "8" * 100_000
-        self.type_into("M1", long_text)
-        self.click("Button1")
-        message = f"'{long_text}{INVALID}"
-        self.assertEqual(self.error_text(), message[:1998] + "…" + message[-2000:])
-        width, height, page_width, page_height = self.browser.execute_script(
-            "const r = document.getElementById('error').getBoundingClientRect();"
-            "return [r.width, r.height, innerWidth, innerHeight];")
-        self.assertLessEqual(width, page_width)
-        self.assertLessEqual(height, page_height)
-        self.press(Keys.ENTER)
-        self.assertEqual(self.control("M1").get_property("value"), long_text)
+        # A message over 4000 UTF-16 units shows its first 1999 and last 2000 around an
+        # ellipsis; a surrogate pair on either edge is left out whole. (No row has a character
+        # beyond U+FFFF inside the kept parts, so Python's slices count UTF-16 units here.)
+        fits = 4000 - len("'" + INVALID)
+        tail_pair = "8" * 100_000 + "😀" + "7" * (1999 - len(INVALID))
+        rows = [
+            ("a message of 4000 units is shown whole", "8" * fits, lambda m: m),
+            ("one unit more is cut", "8" * (fits + 1), lambda m: m[:1999] + "…" + m[-2000:]),
+            ("a pair at the head's edge stays out whole", "9" * 1997 + "😀" + "8" * 100_000,
+             lambda m: m[:1998] + "…" + m[-2000:]),
+            ("a pair at the tail's edge stays out whole", tail_pair,
+             lambda m: m[:1999] + "…" + m[-1999:]),
+        ]
+        for rule, long_text, shown in rows:
+            with self.subTest(rule):
+                self.type_into("M1", long_text)
+                self.click("Button1")
+                message = f"'{long_text}{INVALID}"
+                self.assertEqual(self.error_text(), shown(message))
+                width, height, page_width, page_height = self.browser.execute_script(
+                    "const r = document.getElementById('error').getBoundingClientRect();"
+                    "return [r.width, r.height, innerWidth, innerHeight];")
+                self.assertLessEqual(width, page_width)
+                self.assertLessEqual(height, page_height)
+                self.press(Keys.ENTER)
+                self.assertEqual(self.control("M1").get_property("value"), long_text)
 
 
 class HelpAndAbout(PageTest):

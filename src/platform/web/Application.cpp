@@ -1,16 +1,18 @@
 #include "platform/Application.h"
 
 #include "platform/web/Graphics.h"
+#include "platform/web/MessageText.h"
 
 #include <emscripten/emscripten.h>
+#include <emscripten/eventloop.h>
 
 using emscripten::val;
 
 namespace {
 
 // The error dialog of the page: caption, stop sign, message and OK, modal to the whole page.
-void ShowDialog(const std::string& caption, const std::string& text) {
-    Page().call<void>("showError", caption, text);
+void ShowDialog(const std::string& caption, std::string_view text, bool fullStop) {
+    Page().call<void>("showError", caption, ShortenedMessage(text, fullStop));
 }
 
 } // namespace
@@ -25,7 +27,7 @@ std::string ProgramFileName() {
 }
 
 void ShowStartupFailure(const std::string& text) {
-    ShowDialog("Application Error", text);
+    ShowDialog("Application Error", text, false);
 }
 
 TApplication::TApplication() {
@@ -53,7 +55,7 @@ void TApplication::Terminate() {
         return;
     FTerminated = true;
     Page().call<void>("end");
-    emscripten_async_call(&TApplication::DestroyFormsOf, this, 0);
+    emscripten_set_timeout(&TApplication::DestroyFormsOf, 0, this);
 }
 
 void TApplication::DestroyFormsOf(void* application) {
@@ -61,8 +63,5 @@ void TApplication::DestroyFormsOf(void* application) {
 }
 
 void TApplication::ShowErrorBox(const std::string& caption, const TErrorMessage& message) {
-    std::string text(message.Text);
-    if (message.FullStop)
-        text += '.';
-    ShowDialog(caption, text);
+    ShowDialog(caption, message.Text, message.FullStop);
 }

@@ -114,8 +114,14 @@ TEdit::TEdit(TControl* parent, const std::string& name, const TRect& bounds)
     Element().set("autocomplete", "off");
 }
 
+// The browser encodes the text and it is copied into the program's memory in one piece, where
+// embind's own conversion walks it a character at a time in script.
 std::string TEdit::Text() const {
-    return Element()["value"].as<std::string>();
+    const val bytes = Page().call<val>("encodeText", Element());
+    std::string text(bytes["length"].as<std::size_t>(), '\0');
+    val(emscripten::typed_memory_view(text.size(), reinterpret_cast<unsigned char*>(text.data())))
+        .call<void>("set", bytes);
+    return text;
 }
 
 void TEdit::SetText(const std::string& text) {

@@ -355,25 +355,10 @@ var SumarelPage = (() => {
         Module.SumarelClick(Number(target.dataset.click));
     });
 
-    // Beyond this many UTF-16 units the error dialog shows the message's beginning and end with
-    // an ellipsis between them, as the Windows build's message box does: the browser lays out a
-    // text node whole, which takes seconds for a megabyte.
-    const longestShownMessage = 4000;
-
-    function shownMessage(text) {
-        if (text.length <= longestShownMessage) return text;
-        const half = longestShownMessage / 2;
-        const isTrail = (i) => text.charCodeAt(i) >= 0xdc00 && text.charCodeAt(i) <= 0xdfff;
-        // A surrogate pair stays whole on either side of the cut.
-        const head = isTrail(half - 1) ? half - 2 : half - 1;
-        const tail = isTrail(text.length - half) ? text.length - half + 1 : text.length - half;
-        return `${text.slice(0, head)}\u2026${text.slice(tail)}`;
-    }
-
     // The error dialog: the message's quotation, from its first apostrophe to its last, is
-    // isolated, so that right-to-left text in it cannot turn the rest of the message around.
-    function showError(caption, whole) {
-        const text = shownMessage(whole);
+    // isolated, so that right-to-left text in it cannot turn the rest of the message around. The
+    // program gives a long message already shortened.
+    function showError(caption, text) {
         const dialog = document.getElementById("error");
         const message = document.getElementById("error-message");
         document.getElementById("error-caption").textContent = caption;
@@ -416,8 +401,12 @@ var SumarelPage = (() => {
         document.getElementById("restart").focus();
     }
 
+    // A text box's text as UTF-8, encoded by the browser: a box can hold megabytes.
+    const encoder = new TextEncoder();
+    const encodeText = (input) => encoder.encode(input.value);
+
     return {
         createWindow, showWindow, hideWindow, showModal, endModal, orderTabStops, addControl, paint,
-        addMenuBar, addMenu, addCommand, showError, end,
+        addMenuBar, addMenu, addCommand, showError, end, encodeText,
     };
 })();
