@@ -181,6 +181,11 @@ var SumarelPage = (() => {
         return control;
     }
 
+    // CSS declarations added to an element's own, later ones winning as in a style sheet.
+    function addStyle(element, declarations) {
+        element.style.cssText += declarations;
+    }
+
     function paint(canvas, pixels, width, height) {
         const image = new ImageData(new Uint8ClampedArray(pixels), width, height);
         canvas.getContext("2d").putImageData(image, 0, 0);
@@ -406,7 +411,7 @@ var SumarelPage = (() => {
     const encodeText = (input) => encoder.encode(input.value);
 
     return {
-        createWindow, showWindow, hideWindow, showModal, endModal, orderTabStops, addControl, paint,
-        addMenuBar, addMenu, addCommand, showError, end, encodeText,
+        createWindow, showWindow, hideWindow, showModal, endModal, orderTabStops, addControl,
+        addStyle, paint, addMenuBar, addMenu, addCommand, showError, end, encodeText,
     };
 })();
