@@ -8,7 +8,7 @@ using emscripten::val;
 const TColor clWindowFrame{100, 100, 100};
 const TColor clMenuHighlight{51, 153, 255};
 
-val Page() {
+const val& Page() {
     static const val page = val::global("SumarelPage");
     return page;
 }
