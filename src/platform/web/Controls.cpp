@@ -149,13 +149,26 @@ TEdit::TEdit(TControl* parent, const std::string& name, const TRect& bounds)
     Element().set("autocomplete", "off");
 }
 
-// The browser encodes the text and it is copied into the program's memory in one piece, where
-// embind's own conversion walks it a character at a time in script.
+// The browser encodes the text straight into the program's memory, where embind's own conversion
+// walks it a character at a time in script. A box mostly holds digits: room for one byte a
+// character is tried first, and what did not fit is given room for three.
 std::string TEdit::Text() const {
-    const val bytes = Page().call<val>("encodeText", Element());
-    std::string text(bytes["length"].as<std::size_t>(), '\0');
-    val(emscripten::typed_memory_view(text.size(), reinterpret_cast<unsigned char*>(text.data())))
-        .call<void>("set", bytes);
+    const val value = Element()["value"];
+    const auto units = value["length"].as<std::size_t>();
+    std::string text;
+    std::size_t read = 0;
+    std::size_t room = units;
+    while (read < units) {
+        const std::size_t start = text.size();
+        text.resize(start + room);
+        const val done =
+            Page().call<val>("encodeTextInto", value, read,
+                             val(emscripten::typed_memory_view(
+                                 room, reinterpret_cast<unsigned char*>(text.data() + start))));
+        read += done["read"].as<std::size_t>();
+        text.resize(start + done["written"].as<std::size_t>());
+        room = (units - read) * 3;
+    }
     return text;
 }
 

@@ -406,12 +406,14 @@ var SumarelPage = (() => {
         document.getElementById("restart").focus();
     }
 
-    // A text box's text as UTF-8, encoded by the browser: a box can hold megabytes.
+    // A text box's text from the UTF-16 unit at from on, encoded as UTF-8 by the browser into the
+    // bytes given, as far as they hold whole characters: a box can hold megabytes.
     const encoder = new TextEncoder();
-    const encodeText = (input) => encoder.encode(input.value);
+    const encodeTextInto = (text, from, bytes) =>
+        encoder.encodeInto(from === 0 ? text : text.substring(from), bytes);
 
     return {
         createWindow, showWindow, hideWindow, showModal, endModal, orderTabStops, addControl,
-        addStyle, paint, addMenuBar, addMenu, addCommand, showError, end, encodeText,
+        addStyle, paint, addMenuBar, addMenu, addCommand, showError, end, encodeTextInto,
     };
 })();
