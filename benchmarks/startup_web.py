@@ -57,6 +57,36 @@ def huge_paste(browser, url, runs):
     return statistics.median(pasted), statistics.median(handled), statistics.median(dialog)
 
 
+# The same ten megabytes in Chromium's own input alone on a page, whose button opens a modal
+# dialog: what the browser itself costs for the case, with no program behind it.
+BARE_PAGE = ("<input id=box spellcheck=false><button id=open>OK</button>"
+             "<dialog id=dialog><p>Error</p><button>OK</button></dialog>"
+             "<script>document.getElementById('open').onclick ="
+             " () => document.getElementById('dialog').showModal();</script>")
+
+
+def bare_paste(browser, runs):
+    dialog = []
+    for _ in range(runs):
+        browser.get("about:blank")
+        browser.execute_script("document.documentElement.innerHTML = arguments[0];"
+                               "for (const old of document.scripts) {"
+                               "    const script = document.createElement('script');"
+                               "    script.textContent = old.textContent; old.replaceWith(script);"
+                               "}"
+                               "document.getElementById('box').focus();", BARE_PAGE)
+        browser.execute_async_script(
+            "const done = arguments[0];"
+            "document.execCommand('insertText', false, '7'.repeat(10_000_000));"
+            "requestAnimationFrame(() => setTimeout(done));")
+        dialog.append(browser.execute_async_script(
+            "const done = arguments[0]; const start = performance.now();"
+            "document.getElementById('open').click();"
+            "requestAnimationFrame(() => setTimeout(() => done("
+            "    document.getElementById('dialog').open ? performance.now() - start : -1)));"))
+    return statistics.median(dialog)
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("page")
@@ -89,6 +119,8 @@ def main():
         print(f"10 MB pasted into M1: {pasted:.0f} ms to paste and show; {handled:.0f} ms in the"
               f" click's handler, {dialog:.0f} ms from the click to the error dialog drawn"
               " (medians of 5; target 500 ms)")
+        print(f"the same in Chromium's input alone on a page: {bare_paste(browser, 5):.0f} ms from"
+              " the click to its dialog drawn (median of 5)")
     finally:
         browser.quit()
         server.shutdown()

@@ -230,7 +230,7 @@ TEST_CASE("Main opens where it was designed, owned by the window that carries th
 
 TEST_CASE("The buttons total, carry and command the sheet") {
     struct TRow {
-        const char* Rule;
+        std::string Rule;
         TBoxTexts Typed;
         std::vector<int> Unticked;
         std::string Format;
@@ -320,7 +320,7 @@ TEST_CASE("The buttons total, carry and command the sheet") {
 
 TEST_CASE("A bad box brings the system's error box with its text quoted, and nothing changes") {
     struct TRow {
-        const char* Rule;
+        std::string Rule;
         TBoxTexts Typed;
         std::string Format;
         std::string Button;
@@ -413,7 +413,7 @@ TEST_CASE("A message beyond the longest shown loses its middle, and no surrogate
 
 TEST_CASE("A long message is fitted to the work area, and the box keeps its text") {
     struct TRow {
-        const char* Rule;
+        std::string Rule;
         std::wstring Message;
     };
     const TRow rows[] = {
@@ -455,7 +455,7 @@ TEST_CASE("A long message is fitted to the work area, and the box keeps its text
 }
 
 TEST_CASE("Tab walks the designed order, selects a box's text, and stops at the selected format") {
-    for (const char* format : {"RadioButton1", "RadioButton3"}) {
+    for (const std::string format : {"RadioButton1", "RadioButton3"}) {
         CAPTURE(format);
         const TProgram program;
         Click(format);
@@ -767,7 +767,7 @@ TEST_CASE("Screen readers read each box by its own name, with its role and text"
         CHECK(reading.Role == ROLE_SYSTEM_TEXT);
         CHECK(Narrow(reading.Value) == (box == "M7" ? "42" : "0"));
     }
-    const std::pair<const char*, const wchar_t*> captions[] = {{"CheckBox1", L"Track 1"},
+    const std::pair<std::string, const wchar_t*> captions[] = {{"CheckBox1", L"Track 1"},
                                                                {"CheckBox16", L"Track 16"},
                                                                {"Button1", L"Celková délka"},
                                                                {"RadioButton2", L"mm:ss"},
@@ -1030,6 +1030,13 @@ void WhileAboutIsUp(const std::function<void()>& action) {
     std::thread watcher([&] {
         if (WaitFor([] { return IsWindowVisible(About->Handle()) != 0; }))
             action();
+        // About, disabled behind a message box the action opened, could not close.
+        WaitFor([] {
+            for (HWND box : MessageBoxes())
+                PostMessageW(box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED),
+                             reinterpret_cast<LPARAM>(GetDlgItem(box, IDOK)));
+            return MessageBoxes().empty();
+        });
         PostMessageW(About->Handle(), WM_CLOSE, 0, 0);
     });
     ChooseMenu(Main->Oprogramu1);
@@ -1144,8 +1151,8 @@ TEST_CASE("A maximise from the window manager or another program is undone; one 
     const TProgram program;
     for (HWND form : {Main->Handle(), Help->Handle()}) {
         ShowWindow(form, SW_SHOWNORMAL);
+        // The window manager's request is refused outright, so the form never shows maximised.
         SendMessageW(form, WM_SYSCOMMAND, SC_MAXIMIZE, 0);
-        Application->ProcessMessages();
         CHECK(!IsZoomed(form));
         ShowWindow(form, SW_MAXIMIZE);
         Application->ProcessMessages();
@@ -1164,7 +1171,8 @@ TEST_CASE("A maximise from the window manager or another program is undone; one 
 
 TEST_CASE("The fonts ask for MS Sans Serif in the system's default character set") {
     const TProgram program;
-    for (const char* name : {"M1", "CheckBox1", "Button1", "RadioButton1", "CH", "GroupBox1"}) {
+    for (const std::string name :
+         {"M1", "CheckBox1", "Button1", "RadioButton1", "CH", "GroupBox1"}) {
         CAPTURE(name);
         LOGFONTW font{};
         REQUIRE(GetObjectW(reinterpret_cast<HFONT>(SendMessageW(Control(name), WM_GETFONT, 0, 0)),
@@ -1175,7 +1183,7 @@ TEST_CASE("The fonts ask for MS Sans Serif in the system's default character set
 }
 
 TEST_CASE("The JPEG kind is registered before main, and the logo is decoded through it") {
-    for (const char* extension : {"jpeg", "jpg", "JPG"}) {
+    for (const std::string extension : {"jpeg", "jpg", "JPG"}) {
         CAPTURE(extension);
         const TPictureKind* kind = FindPictureKind(extension);
         REQUIRE(kind);

@@ -9,6 +9,7 @@
 #include <QTest>
 #include <QTimer>
 #include <optional>
+#include <utility>
 #ifdef SUMAREL_SCREEN_READER
 #include <QtGui/private/qguiapplication_p.h>
 #include <QtGui/qpa/qplatformaccessibility.h>
@@ -336,6 +337,43 @@ private slots:
         box->setText("0");
         QTest::keyClick(box, Qt::Key_Z, Qt::ControlModifier);
         QCOMPARE(box->text(), "0");
+    }
+
+    // Keys change a long text where it lies, once the box has a copy of its own: a copy of a
+    // text of megabytes for each key costs tens of milliseconds in fresh memory.
+    void KeysChangeALongTextInPlace() {
+        TEdit* box = NewBox(LongText, 10);
+        box->setFocus();
+        box->end(false);
+        QTest::keyClick(box, Qt::Key_5);
+        const QChar* characters = box->text().constData();
+        const std::pair<Qt::Key, Qt::KeyboardModifiers> keys[] = {
+            {Qt::Key_6, {}},
+            {Qt::Key_Backspace, {}},
+            {Qt::Key_Home, {}},
+            {Qt::Key_7, {}},
+            {Qt::Key_Delete, {}},
+            {Qt::Key_Z, Qt::ControlModifier},
+            {Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier}};
+        for (const auto& [key, modifiers] : keys) {
+            QTest::keyClick(box, key, modifiers);
+            QCOMPARE(box->text().constData(), characters);
+        }
+        QCOMPARE(box->text(), "7" + LongText.mid(1) + "5");
+    }
+
+    // A long text cut down to a short one keeps no room of the long one's size.
+    void ALongTextCutShortLetsGoOfItsRoom() {
+        TEdit* box = NewBox(LongText, 10);
+        box->setFocus();
+        box->end(false);
+        QTest::keyClick(box, Qt::Key_5);
+        QTest::keyClick(box, Qt::Key_Home);
+        QTest::keyClick(box, Qt::Key_Right);
+        QTest::keyClick(box, Qt::Key_End, Qt::ShiftModifier);
+        QTest::keyClick(box, Qt::Key_X);
+        QCOMPARE(box->text(), "1x");
+        QCOMPARE_LT(box->text().capacity(), LongText.size() / 4);
     }
 
     // However many combining marks follow one another, a step of the cursor passes a bounded

@@ -152,11 +152,15 @@ private:
 };
 
 // Keeps Qt's report of a whole new text from screen readers while the box sets the text of an
-// edit: they hear of the edit itself, which for a text of megabytes costs them far less.
+// edit: they hear of the edit itself, which for a text of megabytes costs them far less. While Qt
+// lets go of the text for an edit, they hear nothing of the box at all.
 class TQuietScreenReaders {
 public:
-    explicit TQuietScreenReaders(QObject* box)
+    enum class TKept { TextChanges, Everything };
+
+    TQuietScreenReaders(QObject* box, TKept kept)
         : FBox(box)
+        , FKept(kept)
         , FPrevious(QAccessible::installUpdateHandler(&Filter)) {
         Current = this;
     }
@@ -171,8 +175,8 @@ private:
     static void Filter(QAccessibleEvent* event) {
         const QAccessible::Event type = event->type();
         if (event->object() == Current->FBox &&
-            (type == QAccessible::TextUpdated || type == QAccessible::TextInserted ||
-             type == QAccessible::TextRemoved))
+            (Current->FKept == TKept::Everything || type == QAccessible::TextUpdated ||
+             type == QAccessible::TextInserted || type == QAccessible::TextRemoved))
             return;
         // Any other report goes where it went before.
         const QAccessible::UpdateHandler self =
@@ -183,6 +187,7 @@ private:
 
     static inline TQuietScreenReaders* Current = nullptr;
     QObject* FBox;
+    TKept FKept;
     QAccessible::UpdateHandler FPrevious;
 };
 
@@ -217,6 +222,7 @@ TEdit::TEdit(QWidget* parent, const std::string& name, const TRect& bounds)
         if (!FEditing)
             FLine.Separate();
     });
+    FLine.BeforeSharedChange = [this] { LetGoOfText(); };
 }
 
 std::string TEdit::Text() const {
@@ -653,14 +659,15 @@ void TEdit::Load() {
 // readers hear of the changes themselves, not of a new text.
 void TEdit::Store() {
     const bool changed = !FLine.Changes.empty();
-    const bool wasLong = IsLong();
+    // Qt may have let go of a long text for the edit; its display is still hidden.
+    const bool wasLong = echoMode() == NoEcho;
     FEditing = true;
     if (changed) {
         if (FLine.Text.size() > LongTextLength && !wasLong) {
             TakeViewFromQt();
             FollowLength(FLine.Text.size());
         }
-        const TQuietScreenReaders quiet(this);
+        const TQuietScreenReaders quiet(this, TQuietScreenReaders::TKept::TextChanges);
         setText(FLine.Text);
     }
     const auto start = static_cast<int>(std::max<qsizetype>(FLine.SelectionStart, 0));
@@ -677,6 +684,17 @@ void TEdit::Store() {
         ReportChanges();
         emit textEdited(text());
     }
+}
+
+// Qt's line edit lets go of a long text while the box changes it, so that the box's copy is the
+// only one and is changed in place: a copy of megabytes costs milliseconds, and tens of them when
+// its memory is fresh. No one hears of the text emptied; Store gives Qt the changed text.
+void TEdit::LetGoOfText() {
+    if (!IsLong())
+        return;
+    const QSignalBlocker quietBox(this);
+    const TQuietScreenReaders quietReaders(this, TQuietScreenReaders::TKept::Everything);
+    setText(QString());
 }
 
 // Qt's line edit's handling of keys, in its order, on the box's own text.

@@ -72,6 +72,7 @@ private:
     void Perform(const std::function<void(TLineText&)>& action);
     void Load();
     void Store();
+    void LetGoOfText();
     void ReportChanges();
     bool PerformKey(const QKeyEvent& event);
     void Replace(qsizetype from, qsizetype to, const QString& with);

@@ -331,16 +331,22 @@ void TLineText::RemoveSelectedText() {
     Deselect();
 }
 
-// A text shared with the box is copied once, into huge pages for megabytes; later changes of the
-// same edit are made in place.
+// A text whose room takes the change is changed in place once its sharers let go of it, without
+// a copy of megabytes in fresh memory. Otherwise, or when it would fill less than a quarter of its
+// room, it is copied, into huge pages for megabytes, with room to grow by a sixteenth, so that
+// typing goes on in place.
 void TLineText::Change(qsizetype position, const QString& removed, const QString& inserted) {
-    if (Text.isDetached()) {
+    const qsizetype size = Text.size() - removed.size() + inserted.size();
+    const bool fits = size <= Text.capacity() && size >= Text.capacity() / 4;
+    if (fits && !Text.isDetached() && BeforeSharedChange)
+        BeforeSharedChange();
+    if (fits && Text.isDetached()) {
         Text.replace(position, removed.size(), inserted);
     } else {
-        const qsizetype size = Text.size() - removed.size() + inserted.size();
+        const qsizetype room = size + size / 16;
         QString edited;
-        edited.reserve(size);
-        PreferHugePages(edited.data(), static_cast<std::size_t>(size) * sizeof(QChar));
+        edited.reserve(room);
+        PreferHugePages(edited.data(), static_cast<std::size_t>(room) * sizeof(QChar));
         edited.append(QStringView(Text).first(position))
             .append(inserted)
             .append(QStringView(Text).sliced(position + removed.size()));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 #include <vector>
 
 // The text, cursor and selection of a one-line box, edited as Qt's line control edits them, with
@@ -25,6 +26,10 @@ public:
     qsizetype SelectionEnd = 0;
     // The edits since the box last took them.
     std::vector<TChange> Changes;
+    // Called before a change that fits the text's room, of a text whose characters others still
+    // share, as the box shares them with Qt's line edit: what they let go of here is changed in
+    // place, where otherwise the whole text is copied.
+    std::function<void()> BeforeSharedChange;
 
     bool HasSelection() const { return SelectionStart < SelectionEnd && !Text.isEmpty(); }
     QString SelectedText() const;

@@ -7,7 +7,10 @@
 
 #include <algorithm>
 #include <emscripten/bind.h>
+#include <map>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 using emscripten::val;
 
@@ -21,6 +24,38 @@ std::unordered_map<int, TObject*>& Listeners() {
 
 // The face has no smaller size; the layouts' smaller heights show at this one.
 constexpr int SmallestHeight = 11;
+
+// A picture's pixels as a canvas takes them: four bytes each, red, green, blue and opacity.
+struct TPixels {
+    int Width = 0;
+    int Height = 0;
+    std::vector<unsigned char> Rgba;
+};
+
+// A picture built into the program, decoded by the picture kind its name's extension names the
+// first time it is asked for, and kept for every image that shows it.
+const TPixels& ResourcePicture(const std::string& name) {
+    // By the decoder too: a kind registered anew decodes the picture anew.
+    static std::map<std::pair<std::string, TDecodePicture>, TPixels> pictures;
+    const TPictureKind& kind = PictureKindOf(name);
+    const std::pair key(name, kind.Decode);
+    if (const auto found = pictures.find(key); found != pictures.end())
+        return found->second;
+    std::vector<unsigned char> rgb;
+    TPixels picture;
+    kind.Decode(BuiltInResource(name), TPixelOrder::Rgb, [&](int w, int h) {
+        picture.Width = w;
+        picture.Height = h;
+        rgb.resize(static_cast<std::size_t>(w) * h * 3);
+        return TPixelRows{rgb.data(), static_cast<std::ptrdiff_t>(w) * 3};
+    });
+    picture.Rgba.resize(rgb.size() / 3 * 4);
+    for (std::size_t from = 0, to = 0; from < rgb.size(); from += 3, to += 4) {
+        std::copy_n(&rgb[from], 3, &picture.Rgba[to]);
+        picture.Rgba[to + 3] = 255;
+    }
+    return pictures.emplace(key, std::move(picture)).first->second;
+}
 
 } // namespace
 
@@ -114,13 +149,26 @@ TEdit::TEdit(TControl* parent, const std::string& name, const TRect& bounds)
     Element().set("autocomplete", "off");
 }
 
-// The browser encodes the text and it is copied into the program's memory in one piece, where
-// embind's own conversion walks it a character at a time in script.
+// The browser encodes the text straight into the program's memory, where embind's own conversion
+// walks it a character at a time in script. A box mostly holds digits: room for one byte a
+// character is tried first, and what did not fit is given room for three.
 std::string TEdit::Text() const {
-    const val bytes = Page().call<val>("encodeText", Element());
-    std::string text(bytes["length"].as<std::size_t>(), '\0');
-    val(emscripten::typed_memory_view(text.size(), reinterpret_cast<unsigned char*>(text.data())))
-        .call<void>("set", bytes);
+    const val value = Element()["value"];
+    const auto units = value["length"].as<std::size_t>();
+    std::string text;
+    std::size_t read = 0;
+    std::size_t room = units;
+    while (read < units) {
+        const std::size_t start = text.size();
+        text.resize(start + room);
+        const val done =
+            Page().call<val>("encodeTextInto", value, read,
+                             val(emscripten::typed_memory_view(
+                                 room, reinterpret_cast<unsigned char*>(text.data() + start))));
+        read += done["read"].as<std::size_t>();
+        text.resize(start + done["written"].as<std::size_t>());
+        room = (units - read) * 3;
+    }
     return text;
 }
 
@@ -170,22 +218,10 @@ TImage::TImage(TControl* parent, const std::string& name, const TRect& bounds)
 }
 
 void TImage::LoadFromResource(const std::string& name) {
-    std::vector<unsigned char> rgb;
-    int width = 0;
-    int height = 0;
-    PictureKindOf(name).Decode(BuiltInResource(name), TPixelOrder::Rgb, [&](int w, int h) {
-        width = w;
-        height = h;
-        rgb.resize(static_cast<std::size_t>(w) * h * 3);
-        return TPixelRows{rgb.data(), static_cast<std::ptrdiff_t>(w) * 3};
-    });
-    std::vector<unsigned char> rgba(rgb.size() / 3 * 4);
-    for (std::size_t from = 0, to = 0; from < rgb.size(); from += 3, to += 4) {
-        std::copy_n(&rgb[from], 3, &rgba[to]);
-        rgba[to + 3] = 255;
-    }
+    const TPixels& picture = ResourcePicture(name);
     Page().call<void>("paint", Element(),
-                      val(emscripten::typed_memory_view(rgba.size(), rgba.data())), width, height);
+                      val(emscripten::typed_memory_view(picture.Rgba.size(), picture.Rgba.data())),
+                      picture.Width, picture.Height);
 }
 
 TMainMenu::TMainMenu(TForm* form, const std::string& name)

@@ -49,7 +49,8 @@ using TNotifyEvent = std::function<void(TObject* Sender)>;
 // of the form's client area all the same, so that the form orders every control for Tab.
 class TControl : public TObject {
 public:
-    emscripten::val Element() const { return FElement; }
+    const emscripten::val& Element() const { return FElement; }
+    emscripten::val& Element() { return FElement; }
     TForm& Form() const { return *FForm; }
 
 protected:

@@ -8,7 +8,7 @@ using emscripten::val;
 const TColor clWindowFrame{100, 100, 100};
 const TColor clMenuHighlight{51, 153, 255};
 
-val Page() {
+const val& Page() {
     static const val page = val::global("SumarelPage");
     return page;
 }
@@ -17,11 +17,13 @@ val NewElement(const char* tag) {
     return val::global("document").call<val>("createElement", val(tag));
 }
 
+// One call into the page for all the properties: start-up styles some two hundred elements.
 void Style(const val& element,
            std::initializer_list<std::pair<const char*, std::string>> properties) {
-    val style = element["style"];
+    std::string declarations;
     for (const auto& [name, value] : properties)
-        style.call<void>("setProperty", val(name), val(value));
+        declarations.append(name).append(":").append(value).append(";");
+    Page().call<void>("addStyle", element, declarations);
 }
 
 std::string Pixels(int pixels) {

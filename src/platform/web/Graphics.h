@@ -11,7 +11,7 @@
 // (page/sumarel-page.js), which does what is plainer in a page's own language: windows that
 // move, rise and close, the menus and their keys, Tab's wrapping, the error dialog.
 
-emscripten::val Page();
+const emscripten::val& Page();
 emscripten::val NewElement(const char* tag);
 
 // Sets CSS properties of an element: name and value pairs.

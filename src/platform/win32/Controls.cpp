@@ -3,7 +3,6 @@
 #include "Exception.h"
 #include "platform/Application.h"
 #include "platform/Forms.h"
-#include "platform/PictureKinds.h"
 #include "platform/win32/Accessible.h"
 #include "platform/win32/Dpi.h"
 
@@ -240,47 +239,9 @@ void TLabel::FontChanged() {
 TImage::TImage(TControl* parent, const std::string& name, const TRect& bounds)
     : TControl(parent, name, L"STATIC", SS_BITMAP | SS_REALSIZECONTROL, {}, bounds) {}
 
-TImage::~TImage() {
-    if (FBitmap)
-        DeleteObject(FBitmap);
-}
-
 void TImage::LoadFromResource(const std::string& name) {
-    const TPictureKind& kind = PictureKindOf(name);
-    HRSRC resource = FindResourceW(nullptr, Widen(name).c_str(), MAKEINTRESOURCEW(10)); // RT_RCDATA
-    HGLOBAL loaded = resource ? LoadResource(nullptr, resource) : nullptr;
-    if (!loaded)
-        throw Exception("The program holds no picture " + name);
-    const std::span data(static_cast<const unsigned char*>(LockResource(loaded)),
-                         SizeofResource(nullptr, resource));
-
-    HBITMAP bitmap = nullptr;
-    try {
-        kind.Decode(data, TPixelOrder::Bgr, [&bitmap](int width, int height) {
-            BITMAPINFO info{};
-            info.bmiHeader.biSize = sizeof(info.bmiHeader);
-            info.bmiHeader.biWidth = width;
-            info.bmiHeader.biHeight = -height; // top row first
-            info.bmiHeader.biPlanes = 1;
-            info.bmiHeader.biBitCount = 24;
-            info.bmiHeader.biCompression = BI_RGB;
-            void* bits = nullptr;
-            bitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-            if (!bitmap)
-                throw Exception("Not enough memory for a picture of " + std::to_string(width) +
-                                " × " + std::to_string(height) + " pixels");
-            // Rows of a DIB start on four-byte boundaries.
-            return TPixelRows{static_cast<unsigned char*>(bits), (width * 3 + 3) / 4 * 4};
-        });
-    } catch (...) {
-        if (bitmap)
-            DeleteObject(bitmap);
-        throw;
-    }
-    SendMessageW(Handle(), STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(bitmap));
-    if (FBitmap)
-        DeleteObject(FBitmap);
-    FBitmap = bitmap;
+    SendMessageW(Handle(), STM_SETIMAGE, IMAGE_BITMAP,
+                 reinterpret_cast<LPARAM>(ResourcePicture(name)));
     // The control took the picture's size; it keeps its designed one.
     Resize(Bounds().Width, Bounds().Height);
 }

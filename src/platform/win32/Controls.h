@@ -171,14 +171,10 @@ public:
 class TImage : public TControl {
 public:
     TImage(TControl* parent, const std::string& name, const TRect& bounds);
-    ~TImage() override;
 
-    // Decodes a picture built into the program (an RCDATA resource of that name) by the picture
-    // kind its extension names; raises Exception when it cannot.
+    // Shows a picture built into the program (an RCDATA resource of that name), decoded by the
+    // picture kind its extension names; raises Exception when it cannot be.
     void LoadFromResource(const std::string& name);
-
-private:
-    HBITMAP FBitmap = nullptr;
 };
 
 class TMenuItem;

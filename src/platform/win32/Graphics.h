@@ -2,10 +2,11 @@
 
 #include "platform/Graphics.h"
 
+#include <string>
 #include <windows.h>
 
-// The layer's colours and fonts in the terms of the Win32 API: COLORREF, GDI fonts and
-// brushes. The fonts and brushes live until the program ends.
+// The layer's colours, fonts and pictures in the terms of the Win32 API: COLORREF, GDI fonts,
+// brushes and bitmaps. The fonts, brushes and pictures live until the program ends.
 
 constexpr COLORREF ToColorRef(const TColor& color) {
     return RGB(color.Red, color.Green, color.Blue);
@@ -17,3 +18,7 @@ constexpr COLORREF ToColorRef(const TColor& color) {
 // to it in the scalable face that stands in for that face.
 HFONT ScreenFont(const TFont& font, UINT dpi);
 HBRUSH SolidBrush(const TColor& color);
+// A picture built into the program (an RCDATA resource of that name), decoded by the picture kind
+// its extension names the first time it is asked for, and shared by every control that shows it;
+// raises Exception when it cannot be.
+HBITMAP ResourcePicture(const std::string& name);

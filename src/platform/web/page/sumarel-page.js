@@ -181,6 +181,11 @@ var SumarelPage = (() => {
         return control;
     }
 
+    // CSS declarations added to an element's own, later ones winning as in a style sheet.
+    function addStyle(element, declarations) {
+        element.style.cssText += declarations;
+    }
+
     function paint(canvas, pixels, width, height) {
         const image = new ImageData(new Uint8ClampedArray(pixels), width, height);
         canvas.getContext("2d").putImageData(image, 0, 0);
@@ -401,12 +406,14 @@ var SumarelPage = (() => {
         document.getElementById("restart").focus();
     }
 
-    // A text box's text as UTF-8, encoded by the browser: a box can hold megabytes.
+    // A text box's text from the UTF-16 unit at from on, encoded as UTF-8 by the browser into the
+    // bytes given, as far as they hold whole characters: a box can hold megabytes.
     const encoder = new TextEncoder();
-    const encodeText = (input) => encoder.encode(input.value);
+    const encodeTextInto = (text, from, bytes) =>
+        encoder.encodeInto(from === 0 ? text : text.substring(from), bytes);
 
     return {
-        createWindow, showWindow, hideWindow, showModal, endModal, orderTabStops, addControl, paint,
-        addMenuBar, addMenu, addCommand, showError, end, encodeText,
+        createWindow, showWindow, hideWindow, showModal, endModal, orderTabStops, addControl,
+        addStyle, paint, addMenuBar, addMenu, addCommand, showError, end, encodeTextInto,
     };
 })();
