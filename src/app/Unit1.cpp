@@ -143,6 +143,9 @@ TEdit* NewBox(TWinControl* parent, const std::string& name, const std::string& a
 
 TMain::TMain()
     : TForm({"Main", CaptionText, {192, 124, 649, 576}, WindowFont, clWindowFrame}) {
+    // The menu bar first: under Wine, a frame that grows a menu bar around a hundred controls
+    // costs a round of moves and paints for each of them.
+    CreateMenu();
     TWinControl* client = Client();
 
     for (const TGroupBoxDesign& design : GroupBoxes) {
@@ -195,7 +198,6 @@ TMain::TMain()
     Label51 = new TLabel(client, "Label51", NoticeText, {392, 496});
     SetFont(*Label51, NoticeFont);
 
-    CreateMenu();
     OrderTabStops();
 }
 

@@ -376,6 +376,18 @@ private slots:
         QCOMPARE_LT(box->text().capacity(), LongText.size() / 4);
     }
 
+    // A text the program sets takes the place of the box's own: nothing holds on to the text
+    // it replaced, megabytes as that may be.
+    void AProgramsTextLetsGoOfTheOldOne() {
+        TEdit* box = NewBox(LongText, 10);
+        box->setFocus();
+        box->end(false);
+        QTest::keyClick(box, Qt::Key_5);
+        const QString replaced = box->text();
+        box->SetText("0");
+        QVERIFY2(replaced.isDetached(), "the box still holds the text it replaced");
+    }
+
     // However many combining marks follow one another, a step of the cursor passes a bounded
     // number: a cluster of a short text's length at most.
     void CursorStepsOverCombiningMarksBoundedly() {

@@ -207,10 +207,12 @@ TEdit::TEdit(QWidget* parent, const std::string& name, const TRect& bounds)
     // As in a Windows edit box, text is not dropped in; Qt would insert it character by character.
     setAcceptDrops(false);
     // A text the program sets cannot be undone: what the user did before is gone with it. So is
-    // the history at any change made by Qt itself, which the history would not know of.
+    // the history at any change made by Qt itself, which the history would not know of. The box's
+    // copy of the text goes too, which may be megabytes the box no longer shows.
     connect(this, &QLineEdit::textChanged, this, [this] {
         if (!FEditing) {
             FLine.Forget();
+            FLine.Text = text();
             FScrollAnchor = 0;
             FScrollOffset = 0;
             FScrollFraction = 0;
