@@ -190,13 +190,11 @@ TMain::TMain()
                             design.Bounds, clMenuHighlight);
         SetFont(*box, ResultFont);
         this->*design.Box = box;
-        auto* unit = new TLabel(client, design.UnitName, design.UnitCaption, design.UnitPosition);
-        SetFont(*unit, ResultFont);
-        this->*design.Unit = unit;
+        this->*design.Unit = new TLabel(client, design.UnitName, design.UnitCaption,
+                                        design.UnitPosition, ResultFont);
     }
 
-    Label51 = new TLabel(client, "Label51", NoticeText, {392, 496});
-    SetFont(*Label51, NoticeFont);
+    Label51 = new TLabel(client, "Label51", NoticeText, {392, 496}, NoticeFont);
 
     OrderTabStops();
 }

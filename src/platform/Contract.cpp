@@ -21,8 +21,8 @@ static_assert(Contract::CaptionedControl<TCheckBox> && Contract::Checkable<TChec
               "TCheckBox(parent, name, caption, bounds), Checked() and SetChecked(checked)");
 static_assert(Contract::CaptionedControl<TRadioButton> && Contract::Checkable<TRadioButton>,
               "TRadioButton(parent, name, caption, bounds), Checked() and SetChecked(checked)");
-static_assert(Contract::Label<TLabel>, "TLabel(parent, name, caption, position)");
-static_assert(Contract::Label<TStaticText>, "TStaticText(parent, name, caption, position)");
+static_assert(Contract::Label<TLabel>, "TLabel(parent, name, caption, position[, font])");
+static_assert(Contract::Label<TStaticText>, "TStaticText(parent, name, caption, position[, font])");
 static_assert(Contract::Image<TImage>, "TImage(parent, name, bounds) and LoadFromResource(name)");
 static_assert(Contract::MainMenu<TMainMenu>, "TMainMenu(form, name)");
 static_assert(Contract::MenuItem<TMenuItem>,

@@ -50,7 +50,10 @@ concept Edit = PlacedControl<T> &&
 
 template <class T>
 concept Label = std::derived_from<T, TWinControl> &&
-    std::constructible_from<T, TWinControl*, const std::string&, const std::string&, const TPoint&>;
+    std::constructible_from<T, TWinControl*, const std::string&, const std::string&,
+                            const TPoint&> &&
+    std::constructible_from<T, TWinControl*, const std::string&, const std::string&, const TPoint&,
+                            const TFont&>;
 
 template <class T>
 concept Image = PlacedControl<T> && requires(T& image, const std::string& name) {

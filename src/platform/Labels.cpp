@@ -2,7 +2,6 @@
 
 void CreateLabels(TWinControl* parent, std::span<const TLabelDesign> designs) {
     for (const TLabelDesign& design : designs) {
-        auto* label = new TLabel(parent, design.Name, design.Caption, design.Position);
-        SetFont(*label, design.Font);
+        new TLabel(parent, design.Name, design.Caption, design.Position, design.Font);
     }
 }

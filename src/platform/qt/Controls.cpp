@@ -95,9 +95,11 @@ TRadioButton::TRadioButton(TWinControl* parent, const std::string& name, const s
 }
 
 TLabel::TLabel(TWinControl* parent, const std::string& name, const std::string& caption,
-               const TPoint& position)
+               const TPoint& position, const std::optional<TFont>& font)
     : QLabel(ToQString(caption), parent) {
     PlaceSized(*this, name, position);
+    if (font)
+        SetFont(*this, *font);
 }
 
 void TLabel::changeEvent(QEvent* event) {

@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <functional>
+#include <optional>
 #include <string>
 
 class QAction;
@@ -72,8 +73,9 @@ public:
 // A text sized to itself, left-aligned on its parent's ground.
 class TLabel : public QLabel {
 public:
+    // In the form's font, or in a font of its own.
     TLabel(TWinControl* parent, const std::string& name, const std::string& caption,
-           const TPoint& position);
+           const TPoint& position, const std::optional<TFont>& font = {});
 
 protected:
     // A label stays sized to its text when it gets another font.

@@ -205,10 +205,12 @@ void TToggle::SetChecked(bool checked) {
 }
 
 TLabel::TLabel(TControl* parent, const std::string& name, const std::string& caption,
-               const TPoint& position)
+               const TPoint& position, const std::optional<TFont>& font)
     : TControl(parent, name, "span", position) {
     Element()["classList"].call<void>("add", val("label"));
     Element().set("textContent", caption);
+    if (font)
+        SetFont(*this, *font);
 }
 
 TImage::TImage(TControl* parent, const std::string& name, const TRect& bounds)

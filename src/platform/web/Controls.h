@@ -137,8 +137,9 @@ public:
 // A text sized to itself, left-aligned on its parent's ground; blanks at its ends are kept.
 class TLabel : public TControl {
 public:
+    // In the form's font, or in a font of its own.
     TLabel(TControl* parent, const std::string& name, const std::string& caption,
-           const TPoint& position);
+           const TPoint& position, const std::optional<TFont>& font = {});
 };
 
 // A text that a layout places as a window of its own; here it is the same as a label.

@@ -53,12 +53,19 @@ TControl::TControl(TForm* form, const std::string& name)
 
 TControl::TControl(TControl* parent, const std::string& name, const wchar_t* windowClass,
                    DWORD style, const std::string& caption, const TRect& bounds,
-                   DWORD extendedStyle)
+                   DWORD extendedStyle, std::optional<TFont> font)
     : TObject(parent, name)
     , FForm(&parent->Form())
     , FDesign{parent->FDesign.Left + bounds.Left, parent->FDesign.Top + bounds.Top, bounds.Width,
               bounds.Height}
-    , FBounds(Scale(FDesign, FForm->Dpi())) {
+    , FBounds(Scale(FDesign, FForm->Dpi()))
+    , FFont(std::move(font)) {
+    // Made at its size rather than sized once made, which under Wine costs a round of messages.
+    if (!FDesign.Width && !FDesign.Height) {
+        const SIZE size = TextSize(Widen(caption), ShownFont());
+        FBounds.Width = size.cx;
+        FBounds.Height = size.cy;
+    }
     Attach(CreateWindowExW(extendedStyle, windowClass, Widen(caption).c_str(),
                            WS_CHILD | WS_VISIBLE | style, FBounds.Left, FBounds.Top, FBounds.Width,
                            FBounds.Height, FForm->Handle(),
@@ -86,6 +93,21 @@ void TControl::Detach() {
 TControl* TControl::FromHandle(HWND handle) {
     const auto found = Controls().find(handle);
     return found == Controls().end() ? nullptr : found->second;
+}
+
+void SetStyle(HWND window, LONG_PTR bits, bool set) {
+    const LONG_PTR style = GetWindowLongPtrW(window, GWL_STYLE);
+    const LONG_PTR changed = set ? style | bits : style & ~bits;
+    if (changed != style)
+        SetWindowLongPtrW(window, GWL_STYLE, changed);
+}
+
+std::vector<TControl*> TControl::ControlsOf(const TForm& form) {
+    std::vector<TControl*> controls;
+    for (const auto& [window, control] : Controls())
+        if (control != &form && &control->Form() == &form)
+            controls.push_back(control);
+    return controls;
 }
 
 void TControl::ApplyDpi() {
@@ -203,37 +225,24 @@ void TRadioButton::Notify(WORD code) {
 
 // The other buttons of the group are cleared, and the selected one alone is a tab stop.
 void TRadioButton::UpdateTabStops() const {
-    for (HWND sibling = GetWindow(Form().Handle(), GW_CHILD); sibling;
-         sibling = GetWindow(sibling, GW_HWNDNEXT)) {
-        const auto* button = dynamic_cast<const TRadioButton*>(FromHandle(sibling));
-        if (!button)
+    for (const TControl* control : ControlsOf(Form())) {
+        if (!dynamic_cast<const TRadioButton*>(control))
             continue;
-        const bool selected = button == this;
+        const bool selected = control == this;
         if (!selected)
-            SendMessageW(sibling, BM_SETCHECK, BST_UNCHECKED, 0);
-        const LONG_PTR style = GetWindowLongPtrW(sibling, GWL_STYLE);
-        SetWindowLongPtrW(sibling, GWL_STYLE, selected ? style | WS_TABSTOP : style & ~WS_TABSTOP);
+            SendMessageW(control->Handle(), BM_SETCHECK, BST_UNCHECKED, 0);
+        SetStyle(control->Handle(), WS_TABSTOP, selected);
     }
 }
 
 TLabel::TLabel(TControl* parent, const std::string& name, const std::string& caption,
-               const TPoint& position)
+               const TPoint& position, const std::optional<TFont>& font)
     : TControl(parent, name, L"STATIC", SS_LEFT | SS_NOPREFIX, caption,
-               {position.X, position.Y, 0, 0}) {
-    FontChanged();
-}
+               {position.X, position.Y, 0, 0}, 0, font) {}
 
 void TLabel::FontChanged() {
-    const std::wstring text = Widen(WindowText(Handle()));
-    HDC screen = GetDC(Handle());
-    const HGDIOBJ previous = SelectObject(screen, ShownFont());
-    SIZE size{};
-    GetTextExtentPoint32W(screen, text.c_str(), static_cast<int>(text.size()), &size);
-    TEXTMETRICW metrics{};
-    GetTextMetricsW(screen, &metrics);
-    SelectObject(screen, previous);
-    ReleaseDC(Handle(), screen);
-    Resize(size.cx, metrics.tmHeight);
+    const SIZE size = TextSize(Widen(WindowText(Handle())), ShownFont());
+    Resize(size.cx, size.cy);
 }
 
 TImage::TImage(TControl* parent, const std::string& name, const TRect& bounds)

@@ -59,12 +59,17 @@ public:
 
     // The control a window is, or nullptr when the window is none of the program's controls.
     static TControl* FromHandle(HWND handle);
+    // The controls on a form, the form not among them, in no particular order. They come from the
+    // program's own table: asking the system for a form's children costs a round trip each.
+    static std::vector<TControl*> ControlsOf(const TForm& form);
 
 protected:
     // The form itself, whose window the form creates.
     TControl(TForm* form, const std::string& name);
+    // A control without a designed size is made at the size of its caption in its font.
     TControl(TControl* parent, const std::string& name, const wchar_t* windowClass, DWORD style,
-             const std::string& caption, const TRect& bounds, DWORD extendedStyle = 0);
+             const std::string& caption, const TRect& bounds, DWORD extendedStyle = 0,
+             std::optional<TFont> font = {});
 
     friend void SetFont(TControl& control, const TFont& font);
 
@@ -84,6 +89,10 @@ private:
 };
 
 using TWinControl = TControl;
+
+// Sets or clears style bits of a window; the system is asked only when they change, since each
+// change is a round of messages.
+void SetStyle(HWND window, LONG_PTR bits, bool set);
 
 class TGroupBox : public TControl {
 public:
@@ -152,8 +161,9 @@ private:
 // A text sized to itself, left-aligned on its parent's ground.
 class TLabel : public TControl {
 public:
+    // In the form's font, or in a font of its own.
     TLabel(TControl* parent, const std::string& name, const std::string& caption,
-           const TPoint& position);
+           const TPoint& position, const std::optional<TFont>& font = {});
 
 protected:
     // A label stays sized to its text when it gets another font.

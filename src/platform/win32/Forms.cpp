@@ -26,14 +26,13 @@ ATOM RegisterFormClass(WNDPROC procedure) {
 }
 
 // The far corner of what the form's controls cover, unscrolled.
-SIZE ContentSize(HWND form) {
+SIZE ContentSize(const TForm& form) {
     SIZE size{};
-    for (HWND child = GetWindow(form, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
-        if (const TControl* control = TControl::FromHandle(child)) {
-            const TRect& bounds = control->Bounds();
-            size.cx = std::max<LONG>(size.cx, bounds.Left + bounds.Width);
-            size.cy = std::max<LONG>(size.cy, bounds.Top + bounds.Height);
-        }
+    for (const TControl* control : TControl::ControlsOf(form)) {
+        const TRect& bounds = control->Bounds();
+        size.cx = std::max<LONG>(size.cx, bounds.Left + bounds.Width);
+        size.cy = std::max<LONG>(size.cy, bounds.Top + bounds.Height);
+    }
     return size;
 }
 
@@ -131,7 +130,13 @@ void TForm::PlaceOnScreen() {
     height = std::min<int>(height, work.bottom - work.top);
     const int left = std::max<int>(std::min<int>(designed.left, work.right - width), work.left);
     const int top = std::max<int>(std::min<int>(designed.top, work.bottom - height), work.top);
-    SetWindowPos(Handle(), nullptr, left, top, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
+    // Where it stands already, as a form made at its designed place at 96 DPI does, it is not
+    // moved: a move of a frame costs a round of messages and of the window system's work.
+    RECT now{};
+    GetWindowRect(Handle(), &now);
+    if (now.left != left || now.top != top || now.right - now.left != width ||
+        now.bottom - now.top != height)
+        SetWindowPos(Handle(), nullptr, left, top, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 // The controls are placed anew, unscrolled, with fonts for the new DPI, and the form takes the
@@ -139,9 +144,8 @@ void TForm::PlaceOnScreen() {
 void TForm::ChangeDpi(UINT dpi, const RECT& suggested) {
     FDpi = dpi;
     ScrollTo(0, 0);
-    for (HWND child = GetWindow(Handle(), GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
-        if (TControl* control = FromHandle(child))
-            control->ApplyDpi();
+    for (TControl* control : ControlsOf(*this))
+        control->ApplyDpi();
     SetWindowPos(Handle(), nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
                  suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
     UpdateScrollBars();
@@ -163,10 +167,7 @@ void TForm::SetTabOrder(std::span<TControl* const> tabStops) {
         previous = control->Handle();
         // A run of radio buttons is one group for the dialog manager, every other stop its own.
         const bool radio = dynamic_cast<TRadioButton*>(control) != nullptr;
-        const LONG_PTR style = GetWindowLongPtrW(control->Handle(), GWL_STYLE);
-        const bool startsGroup = !(radio && inRadioGroup);
-        SetWindowLongPtrW(control->Handle(), GWL_STYLE,
-                          startsGroup ? style | WS_GROUP : style & ~WS_GROUP);
+        SetStyle(control->Handle(), WS_GROUP, !(radio && inRadioGroup));
         inRadioGroup = radio;
     }
 }
@@ -289,7 +290,7 @@ LRESULT TForm::ControlColor(UINT message, HDC context, HWND window) {
 
 // Scroll bars appear when the client area is smaller than what the controls cover.
 void TForm::UpdateScrollBars() {
-    const SIZE content = ContentSize(Handle());
+    const SIZE content = ContentSize(*this);
     RECT client;
     GetClientRect(Handle(), &client);
     SCROLLINFO bar{sizeof(bar), SIF_RANGE | SIF_PAGE, 0, 0, 0, 0, 0};

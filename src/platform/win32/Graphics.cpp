@@ -32,6 +32,10 @@ struct TDeleteObject {
 template <class THandle>
 using TGdiObject = std::unique_ptr<std::remove_pointer_t<THandle>, TDeleteObject>;
 
+struct TDeleteDC {
+    void operator()(HDC context) const { DeleteDC(context); }
+};
+
 int CALLBACK NoteFace(const LOGFONTW* /*face*/, const TEXTMETRICW* /*metrics*/, DWORD type,
                       LPARAM found) {
     if (type & TRUETYPE_FONTTYPE)
@@ -91,6 +95,19 @@ HBRUSH SolidBrush(const TColor& color) {
     if (!made)
         made.reset(CreateSolidBrush(ToColorRef(color)));
     return made.get();
+}
+
+SIZE TextSize(const std::wstring& text, HFONT font) {
+    // One memory context for every measure: a window's own context costs a round trip to the
+    // system each time it is got and released, under Wine a good part of a millisecond.
+    static const std::unique_ptr<HDC__, TDeleteDC> context(CreateCompatibleDC(nullptr));
+    const HGDIOBJ previous = SelectObject(context.get(), font);
+    SIZE size{};
+    GetTextExtentPoint32W(context.get(), text.c_str(), static_cast<int>(text.size()), &size);
+    TEXTMETRICW metrics{};
+    GetTextMetricsW(context.get(), &metrics);
+    SelectObject(context.get(), previous);
+    return {size.cx, metrics.tmHeight};
 }
 
 HBITMAP ResourcePicture(const std::string& name) {

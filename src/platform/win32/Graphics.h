@@ -18,6 +18,8 @@ constexpr COLORREF ToColorRef(const TColor& color) {
 // to it in the scalable face that stands in for that face.
 HFONT ScreenFont(const TFont& font, UINT dpi);
 HBRUSH SolidBrush(const TColor& color);
+// The width of a line of text in the font, and the height of the font's characters.
+SIZE TextSize(const std::wstring& text, HFONT font);
 // A picture built into the program (an RCDATA resource of that name), decoded by the picture kind
 // its extension names the first time it is asked for, and shared by every control that shows it;
 // raises Exception when it cannot be.
