@@ -1,7 +1,9 @@
 #include "platform/qt/Edit.h"
 
+#include "platform/qt/CaretBlink.h"
 #include "platform/qt/Controls.h"
 #include "platform/qt/EditAccessible.h"
+#include "platform/qt/QuietScreenReaders.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -12,10 +14,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPointer>
-#include <QStyleHints>
 #include <QStyleOptionFrame>
-#include <QTimer>
 #include <QTimerEvent>
 #include <algorithm>
 #include <cmath>
@@ -102,94 +101,6 @@ int Nearest(const QTextLayout& layout, qreal x) {
     }
     return nearest;
 }
-
-// Lets the cursor of the focused box blink at the desktop's rate for a while after the last input
-// in a box, then keeps it on, as desktops do: a program left alone stays asleep.
-class TCaretBlink : public QObject {
-public:
-    static TCaretBlink& Instance() {
-        static QPointer<TCaretBlink> instance;
-        if (!instance)
-            instance = new TCaretBlink(QCoreApplication::instance());
-        return *instance;
-    }
-
-    // After input in a box, the cursor blinks on for a while; the cursor of a box that draws it
-    // steadily stops blinking at once.
-    void AfterInput(bool blinking) {
-        if (!blinking) {
-            Stop();
-            return;
-        }
-        if (FStopped)
-            QGuiApplication::styleHints()->setCursorFlashTime(FFlashTime);
-        FStopped = false;
-        FTimeout->start();
-    }
-
-private:
-    explicit TCaretBlink(QObject* parent)
-        : QObject(parent)
-        , FTimeout(new QTimer(this)) {
-        FTimeout->setObjectName("CaretBlinkTimeout");
-        FTimeout->setSingleShot(true);
-        FTimeout->setInterval(CaretBlinkTimeout);
-        connect(FTimeout, &QTimer::timeout, this, &TCaretBlink::Stop);
-    }
-
-    void Stop() {
-        FTimeout->stop();
-        if (FStopped)
-            return;
-        FFlashTime = QGuiApplication::styleHints()->cursorFlashTime();
-        FStopped = true;
-        QGuiApplication::styleHints()->setCursorFlashTime(0);
-    }
-
-    QTimer* FTimeout;
-    int FFlashTime = 0; // the desktop's, while the blinking is stopped
-    bool FStopped = false;
-};
-
-// Keeps Qt's report of a whole new text from screen readers while the box sets the text of an
-// edit: they hear of the edit itself, which for a text of megabytes costs them far less. While Qt
-// lets go of the text for an edit, they hear nothing of the box at all.
-class TQuietScreenReaders {
-public:
-    enum class TKept { TextChanges, Everything };
-
-    TQuietScreenReaders(QObject* box, TKept kept)
-        : FBox(box)
-        , FKept(kept)
-        , FPrevious(QAccessible::installUpdateHandler(&Filter)) {
-        Current = this;
-    }
-    ~TQuietScreenReaders() {
-        QAccessible::installUpdateHandler(FPrevious);
-        Current = nullptr;
-    }
-    TQuietScreenReaders(const TQuietScreenReaders&) = delete;
-    TQuietScreenReaders& operator=(const TQuietScreenReaders&) = delete;
-
-private:
-    static void Filter(QAccessibleEvent* event) {
-        const QAccessible::Event type = event->type();
-        if (event->object() == Current->FBox &&
-            (Current->FKept == TKept::Everything || type == QAccessible::TextUpdated ||
-             type == QAccessible::TextInserted || type == QAccessible::TextRemoved))
-            return;
-        // Any other report goes where it went before.
-        const QAccessible::UpdateHandler self =
-            QAccessible::installUpdateHandler(Current->FPrevious);
-        QAccessible::updateAccessibility(event);
-        QAccessible::installUpdateHandler(self);
-    }
-
-    static inline TQuietScreenReaders* Current = nullptr;
-    QObject* FBox;
-    TKept FKept;
-    QAccessible::UpdateHandler FPrevious;
-};
 
 void Copy(const TLineText& line, QClipboard::Mode mode) {
     if (line.HasSelection())
