@@ -1,6 +1,7 @@
 #include "platform/qt/EditAccessible.h"
 
 #include "platform/qt/AccessibleText.h"
+#include "platform/qt/EditView.h"
 
 #include <QTextLayout>
 #include <algorithm>
