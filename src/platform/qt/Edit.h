@@ -76,6 +76,7 @@ private:
     bool PerformKey(const QKeyEvent& event);
     void Replace(qsizetype from, qsizetype to, const QString& with);
     void CopyTo(QClipboard::Mode mode);
+    static void Copy(const TLineText& line, QClipboard::Mode mode);
     void PasteFrom(QClipboard::Mode mode);
 
     TLineText FLine;
