@@ -270,6 +270,21 @@ class MainWindow(PageTest):
         self.type_into("M3", text)
         self.assertEqual(self.control("M3").get_property("value"), text)
 
+    def test_the_cursor_of_a_long_box_stays_on(self):
+        def caret(name):
+            return self.browser.execute_script(
+                "return getComputedStyle(arguments[0]).caretAnimation;", self.control(name))
+
+        self.type_into("M3", "7" * 4097)
+        self.assertEqual((caret("M3"), caret("M4")), ("manual", "auto"))
+        self.press(Keys.BACKSPACE)
+        with self.subTest("a box back at the desktop box's long-text length blinks again"):
+            self.assertEqual(caret("M3"), "auto")
+        self.press("7")
+        self.click("ClearForm")
+        with self.subTest("a long box the program clears blinks again"):
+            self.assertEqual((self.control("M3").get_property("value"), caret("M3")), ("0", "auto"))
+
 
 class ErrorDialog(PageTest):
     def test_a_bad_box_brings_the_error_dialog_and_nothing_changes(self):
@@ -374,6 +389,8 @@ class HelpAndAbout(PageTest):
 
     def test_about_is_modal_until_closed_then_main_is_as_it_was(self):
         self.type_into("M1", "5")
+        ActionChains(self.browser).key_down(Keys.SHIFT).send_keys(Keys.HOME).key_up(
+            Keys.SHIFT).perform()
         self.choose("Nápověda", "O programu")
         self.assertTrue(self.shown("About"))
         self.assertEqual(self.window_place("About"), [600, 147, 409, 232])
@@ -389,6 +406,9 @@ class HelpAndAbout(PageTest):
         self.assertFalse(self.shown("About"))
         self.assertFalse(self.browser.execute_script("return document.getElementById('Main').inert;"))
         self.assertEqual(self.focused_id(), "Main-M1")
+        self.assertEqual(self.browser.execute_script(
+            "const box = document.activeElement; return [box.selectionStart, box.selectionEnd];"),
+            [0, 1])
         self.click("Button1")
         self.assertEqual(self.control("CM").get_property("value"), "5")
 
