@@ -40,9 +40,14 @@ class QuietHandler(http.server.SimpleHTTPRequestHandler):
         pass
 
 
-def start_server(folder):
+# A server that sends the program's WebAssembly as bytes of no particular kind.
+class PlainHandler(QuietHandler):
+    extensions_map = {**QuietHandler.extensions_map, ".wasm": "application/octet-stream"}
+
+
+def start_server(folder, handler=QuietHandler):
     server = http.server.ThreadingHTTPServer(
-        ("127.0.0.1", 0), functools.partial(QuietHandler, directory=folder))
+        ("127.0.0.1", 0), functools.partial(handler, directory=folder))
     threading.Thread(target=server.serve_forever, daemon=True).start()
     return server
 
@@ -168,6 +173,15 @@ class PageTest(unittest.TestCase):
 
 
 class MainWindow(PageTest):
+    def test_starts_from_a_server_that_does_not_know_webassembly(self):
+        server = start_server(PAGE, PlainHandler)
+        try:
+            self.browser.get(f"http://127.0.0.1:{server.server_address[1]}/index.html")
+            self.wait_for(lambda: self.focused_id() == "Main-M1", "Main with the focus in M1")
+        finally:
+            server.shutdown()
+            server.server_close()
+
     def test_opens_where_designed_with_title_icon_face_and_logo(self):
         self.assertEqual(self.browser.title, "Sumarel")
         self.assertEqual(self.window_place("Main"), [192, 124, 649, 576])
