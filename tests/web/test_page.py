@@ -40,9 +40,14 @@ class QuietHandler(http.server.SimpleHTTPRequestHandler):
         pass
 
 
-def start_server(folder):
+# A server that sends the program's WebAssembly as bytes of no particular kind.
+class PlainHandler(QuietHandler):
+    extensions_map = {**QuietHandler.extensions_map, ".wasm": "application/octet-stream"}
+
+
+def start_server(folder, handler=QuietHandler):
     server = http.server.ThreadingHTTPServer(
-        ("127.0.0.1", 0), functools.partial(QuietHandler, directory=folder))
+        ("127.0.0.1", 0), functools.partial(handler, directory=folder))
     threading.Thread(target=server.serve_forever, daemon=True).start()
     return server
 
@@ -168,6 +173,15 @@ class PageTest(unittest.TestCase):
 
 
 class MainWindow(PageTest):
+    def test_starts_from_a_server_that_does_not_know_webassembly(self):
+        server = start_server(PAGE, PlainHandler)
+        try:
+            self.browser.get(f"http://127.0.0.1:{server.server_address[1]}/index.html")
+            self.wait_for(lambda: self.focused_id() == "Main-M1", "Main with the focus in M1")
+        finally:
+            server.shutdown()
+            server.server_close()
+
     def test_opens_where_designed_with_title_icon_face_and_logo(self):
         self.assertEqual(self.browser.title, "Sumarel")
         self.assertEqual(self.window_place("Main"), [192, 124, 649, 576])
@@ -269,6 +283,21 @@ class MainWindow(PageTest):
         text = "7" * 100_000
         self.type_into("M3", text)
         self.assertEqual(self.control("M3").get_property("value"), text)
+
+    def test_the_cursor_of_a_long_box_stays_on(self):
+        def caret(name):
+            return self.browser.execute_script(
+                "return getComputedStyle(arguments[0]).caretAnimation;", self.control(name))
+
+        self.type_into("M3", "7" * 4097)
+        self.assertEqual((caret("M3"), caret("M4")), ("manual", "auto"))
+        self.press(Keys.BACKSPACE)
+        with self.subTest("a box back at the desktop box's long-text length blinks again"):
+            self.assertEqual(caret("M3"), "auto")
+        self.press("7")
+        self.click("ClearForm")
+        with self.subTest("a long box the program clears blinks again"):
+            self.assertEqual((self.control("M3").get_property("value"), caret("M3")), ("0", "auto"))
 
 
 class ErrorDialog(PageTest):
@@ -374,6 +403,8 @@ class HelpAndAbout(PageTest):
 
     def test_about_is_modal_until_closed_then_main_is_as_it_was(self):
         self.type_into("M1", "5")
+        ActionChains(self.browser).key_down(Keys.SHIFT).send_keys(Keys.HOME).key_up(
+            Keys.SHIFT).perform()
         self.choose("Nápověda", "O programu")
         self.assertTrue(self.shown("About"))
         self.assertEqual(self.window_place("About"), [600, 147, 409, 232])
@@ -389,6 +420,9 @@ class HelpAndAbout(PageTest):
         self.assertFalse(self.shown("About"))
         self.assertFalse(self.browser.execute_script("return document.getElementById('Main').inert;"))
         self.assertEqual(self.focused_id(), "Main-M1")
+        self.assertEqual(self.browser.execute_script(
+            "const box = document.activeElement; return [box.selectionStart, box.selectionEnd];"),
+            [0, 1])
         self.click("Button1")
         self.assertEqual(self.control("CM").get_property("value"), "5")
 

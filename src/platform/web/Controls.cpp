@@ -174,6 +174,7 @@ std::string TEdit::Text() const {
 
 void TEdit::SetText(const std::string& text) {
     Element().set("value", text);
+    Page().call<void>("followLength", Element());
 }
 
 void TEdit::SetColor(TColor ground) {

@@ -125,8 +125,17 @@ var SumarelPage = (() => {
         }
     }
 
+    // Before the page behind a modal window goes inert, the page's selection leaves it; a box
+    // keeps its own, and gets it back with the focus. Chromium would otherwise look for a place
+    // for the cursor in the inert page a character at a time, back through the whole text of the
+    // box the selection was in: half a second for ten megabytes.
+    function leaveSelection() {
+        document.getSelection().removeAllRanges();
+    }
+
     function showModal(win) {
         win.modalReturn = document.activeElement;
+        leaveSelection();
         for (const other of windows()) if (other !== win) other.inert = true;
         win.setAttribute("aria-modal", "true");
         showWindow(win);
@@ -377,6 +386,7 @@ var SumarelPage = (() => {
             message.replaceChildren(text);
         }
         dialog.returnFocus = document.activeElement;
+        leaveSelection();
         dialog.showModal();
         message.scrollTop = 0;
         document.getElementById("error-ok").focus();
@@ -406,6 +416,17 @@ var SumarelPage = (() => {
         document.getElementById("restart").focus();
     }
 
+    // The cursor of a box holding a long text stays on instead of blinking, as the desktop box's
+    // does: each blink has Chromium paint the box's whole line anew, about a second of its time
+    // for ten megabytes.
+    const LongTextLength = 4096;
+    function followLength(box) {
+        box.classList.toggle("steady-caret", box.value.length > LongTextLength);
+    }
+    document.addEventListener("input", (event) => {
+        if (event.target.matches("input[type=text]")) followLength(event.target);
+    });
+
     // A text box's text from the UTF-16 unit at from on, encoded as UTF-8 by the browser into the
     // bytes given, as far as they hold whole characters: a box can hold megabytes.
     const encoder = new TextEncoder();
@@ -415,5 +436,6 @@ var SumarelPage = (() => {
     return {
         createWindow, showWindow, hideWindow, showModal, endModal, orderTabStops, addControl,
         addStyle, paint, addMenuBar, addMenu, addCommand, showError, end, encodeTextInto,
+        followLength,
     };
 })();
