@@ -99,8 +99,9 @@ HBRUSH SolidBrush(const TColor& color) {
 
 SIZE TextSize(const std::wstring& text, HFONT font) {
     // One memory context for every measure: a window's own context costs a round trip to the
-    // system each time it is got and released, under Wine a good part of a millisecond.
-    static const std::unique_ptr<HDC__, TDeleteDC> context(CreateCompatibleDC(nullptr));
+    // system each time it is got and released, under Wine about a fifth of a millisecond.
+    static const std::unique_ptr<std::remove_pointer_t<HDC>, TDeleteDC> context(
+        CreateCompatibleDC(nullptr));
     const HGDIOBJ previous = SelectObject(context.get(), font);
     SIZE size{};
     GetTextExtentPoint32W(context.get(), text.c_str(), static_cast<int>(text.size()), &size);
