@@ -2,9 +2,12 @@
 
 #include "platform/JpegDecoder.h"
 
+#include <functional>
+#include <map>
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 
 // The picture kinds that the controls read, by file extension. Each kind registers itself from a
 // static initialiser, before the program main runs, as the JPEG kind does (JpegDecoder.cpp); a
@@ -29,3 +32,17 @@ void RegisterPictureKind(const std::string& extension, const std::string& descri
 const TPictureKind* FindPictureKind(std::string_view extension);
 // The kind for the extension of a file or resource name; raises Exception when there is none.
 const TPictureKind& PictureKindOf(const std::string& name);
+
+// A picture built into the program, which decode makes with the kind its name's extension names
+// the first time it is asked for, kept in the backend's terms until the program ends. It is kept
+// by the kind's decoder too: a kind registered anew decodes it anew.
+template <class TDecoded>
+const TDecoded& DecodedOnce(const std::string& name,
+                            const std::function<TDecoded(const TPictureKind&)>& decode) {
+    static std::map<std::pair<std::string, TDecodePicture>, TDecoded> pictures;
+    const TPictureKind& kind = PictureKindOf(name);
+    std::pair key(name, kind.Decode);
+    if (const auto found = pictures.find(key); found != pictures.end())
+        return found->second;
+    return pictures.emplace(std::move(key), decode(kind)).first->second;
+}

@@ -7,9 +7,7 @@
 
 #include <algorithm>
 #include <emscripten/bind.h>
-#include <map>
 #include <unordered_map>
-#include <utility>
 #include <vector>
 
 using emscripten::val;
@@ -32,15 +30,8 @@ struct TPixels {
     std::vector<unsigned char> Rgba;
 };
 
-// A picture built into the program, decoded by the picture kind its name's extension names the
-// first time it is asked for, and kept for every image that shows it.
-const TPixels& ResourcePicture(const std::string& name) {
-    // By the decoder too: a kind registered anew decodes the picture anew.
-    static std::map<std::pair<std::string, TDecodePicture>, TPixels> pictures;
-    const TPictureKind& kind = PictureKindOf(name);
-    const std::pair key(name, kind.Decode);
-    if (const auto found = pictures.find(key); found != pictures.end())
-        return found->second;
+// A picture built into the program, decoded by its kind.
+TPixels DecodeResource(const std::string& name, const TPictureKind& kind) {
     std::vector<unsigned char> rgb;
     TPixels picture;
     kind.Decode(BuiltInResource(name), TPixelOrder::Rgb, [&](int w, int h) {
@@ -54,7 +45,7 @@ const TPixels& ResourcePicture(const std::string& name) {
         std::copy_n(&rgb[from], 3, &picture.Rgba[to]);
         picture.Rgba[to + 3] = 255;
     }
-    return pictures.emplace(key, std::move(picture)).first->second;
+    return picture;
 }
 
 } // namespace
@@ -221,7 +212,8 @@ TImage::TImage(TControl* parent, const std::string& name, const TRect& bounds)
 }
 
 void TImage::LoadFromResource(const std::string& name) {
-    const TPixels& picture = ResourcePicture(name);
+    const TPixels& picture = DecodedOnce<TPixels>(
+        name, [&name](const TPictureKind& kind) { return DecodeResource(name, kind); });
     Page().call<void>("paint", Element(),
                       val(emscripten::typed_memory_view(picture.Rgba.size(), picture.Rgba.data())),
                       picture.Width, picture.Height);

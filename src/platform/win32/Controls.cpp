@@ -60,15 +60,16 @@ TControl::TControl(TControl* parent, const std::string& name, const wchar_t* win
               bounds.Height}
     , FBounds(Scale(FDesign, FForm->Dpi()))
     , FFont(std::move(font)) {
+    const std::wstring text = Widen(caption);
     // Made at its size rather than sized once made, which under Wine costs a round of messages.
     if (!FDesign.Width && !FDesign.Height) {
-        const SIZE size = TextSize(Widen(caption), ShownFont());
+        const SIZE size = TextSize(text, ShownFont());
         FBounds.Width = size.cx;
         FBounds.Height = size.cy;
     }
-    Attach(CreateWindowExW(extendedStyle, windowClass, Widen(caption).c_str(),
-                           WS_CHILD | WS_VISIBLE | style, FBounds.Left, FBounds.Top, FBounds.Width,
-                           FBounds.Height, FForm->Handle(),
+    Attach(CreateWindowExW(extendedStyle, windowClass, text.c_str(), WS_CHILD | WS_VISIBLE | style,
+                           FBounds.Left, FBounds.Top, FBounds.Width, FBounds.Height,
+                           FForm->Handle(),
                            reinterpret_cast<HMENU>(static_cast<INT_PTR>(NextIdentifier())),
                            GetModuleHandleW(nullptr), nullptr));
     SendMessageW(FHandle, WM_SETFONT, reinterpret_cast<WPARAM>(ShownFont()), FALSE);

@@ -12,7 +12,6 @@
 #include <string>
 #include <tuple>
 #include <type_traits>
-#include <utility>
 
 namespace {
 
@@ -67,6 +66,35 @@ const std::wstring& ScalableFace() {
     return face;
 }
 
+// A picture built into the program (an RCDATA resource of that name), decoded by its kind.
+TGdiObject<HBITMAP> DecodeResource(const std::string& name, const TPictureKind& kind) {
+    HRSRC resource = FindResourceW(nullptr, Widen(name).c_str(), MAKEINTRESOURCEW(10)); // RT_RCDATA
+    HGLOBAL loaded = resource ? LoadResource(nullptr, resource) : nullptr;
+    if (!loaded)
+        throw Exception("The program holds no picture " + name);
+    const std::span data(static_cast<const unsigned char*>(LockResource(loaded)),
+                         SizeofResource(nullptr, resource));
+
+    TGdiObject<HBITMAP> bitmap;
+    kind.Decode(data, TPixelOrder::Bgr, [&bitmap](int width, int height) {
+        BITMAPINFO info{};
+        info.bmiHeader.biSize = sizeof(info.bmiHeader);
+        info.bmiHeader.biWidth = width;
+        info.bmiHeader.biHeight = -height; // top row first
+        info.bmiHeader.biPlanes = 1;
+        info.bmiHeader.biBitCount = 24;
+        info.bmiHeader.biCompression = BI_RGB;
+        void* bits = nullptr;
+        bitmap.reset(CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
+        if (!bitmap)
+            throw Exception("Not enough memory for a picture of " + std::to_string(width) + " × " +
+                            std::to_string(height) + " pixels");
+        // Rows of a DIB start on four-byte boundaries.
+        return TPixelRows{static_cast<unsigned char*>(bits), (width * 3 + 3) / 4 * 4};
+    });
+    return bitmap;
+}
+
 } // namespace
 
 const TColor clWindowFrame = SystemColor(COLOR_WINDOWFRAME);
@@ -112,36 +140,7 @@ SIZE TextSize(const std::wstring& text, HFONT font) {
 }
 
 HBITMAP ResourcePicture(const std::string& name) {
-    // By the decoder too: a kind registered anew decodes the picture anew.
-    static std::map<std::pair<std::string, TDecodePicture>, TGdiObject<HBITMAP>> pictures;
-    const TPictureKind& kind = PictureKindOf(name);
-    const std::pair key(name, kind.Decode);
-    if (const auto found = pictures.find(key); found != pictures.end())
-        return found->second.get();
-
-    HRSRC resource = FindResourceW(nullptr, Widen(name).c_str(), MAKEINTRESOURCEW(10)); // RT_RCDATA
-    HGLOBAL loaded = resource ? LoadResource(nullptr, resource) : nullptr;
-    if (!loaded)
-        throw Exception("The program holds no picture " + name);
-    const std::span data(static_cast<const unsigned char*>(LockResource(loaded)),
-                         SizeofResource(nullptr, resource));
-
-    TGdiObject<HBITMAP> bitmap;
-    kind.Decode(data, TPixelOrder::Bgr, [&bitmap](int width, int height) {
-        BITMAPINFO info{};
-        info.bmiHeader.biSize = sizeof(info.bmiHeader);
-        info.bmiHeader.biWidth = width;
-        info.bmiHeader.biHeight = -height; // top row first
-        info.bmiHeader.biPlanes = 1;
-        info.bmiHeader.biBitCount = 24;
-        info.bmiHeader.biCompression = BI_RGB;
-        void* bits = nullptr;
-        bitmap.reset(CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
-        if (!bitmap)
-            throw Exception("Not enough memory for a picture of " + std::to_string(width) + " × " +
-                            std::to_string(height) + " pixels");
-        // Rows of a DIB start on four-byte boundaries.
-        return TPixelRows{static_cast<unsigned char*>(bits), (width * 3 + 3) / 4 * 4};
-    });
-    return pictures.emplace(key, std::move(bitmap)).first->second.get();
+    return DecodedOnce<TGdiObject<HBITMAP>>(
+               name, [&name](const TPictureKind& kind) { return DecodeResource(name, kind); })
+        .get();
 }
