@@ -21,14 +21,18 @@ void TApplicationBase::ShowException(const std::exception& error) {
     ShowErrorBox(Title, ErrorMessage(error));
 }
 
-// The toolkit and the application object live on the heap: in a page the program main gives the
-// browser's event loop the lead and is left without returning or destroying anything, and its
-// stack is used again by every handler the page calls after it.
+// On a desktop the message loop runs within the program main, and the toolkit and the application
+// object end with it. In a page the browser's event loop runs the program after the program main
+// has returned: they are kept until the page goes.
 int RunProgram(char* argv[], const std::function<void()>& program) {
-    const auto toolkit = std::make_unique<TToolkit>(argv);
-    const auto application = std::make_unique<TApplication>();
+    auto toolkit = std::make_unique<TToolkit>(argv);
+    auto application = std::make_unique<TApplication>();
     try {
         program();
+        if constexpr (TApplication::LoopOutlivesMain) {
+            static const std::unique_ptr<TToolkit> keptToolkit = std::move(toolkit);
+            static const std::unique_ptr<TApplication> keptApplication = std::move(application);
+        }
         return 0;
     } catch (const std::exception& error) {
         ShowStartupFailure(StartupFailureText(&error, ProgramFileName()));

@@ -86,7 +86,9 @@ protected:
     // Shows the title where the system shows the application's own, as the forms are created
     // and when the program runs.
     virtual void ShowTitle() {}
-    // Shows the main form as command asks and handles messages until Terminate.
+    // Shows the main form as command asks and handles messages until Terminate; or, where the
+    // backend's LoopOutlivesMain says so, returns and leaves the messages to a loop that runs on
+    // after the program main.
     virtual void RunMessageLoop(TForm& main, TShowCommand command) = 0;
     // The error box, modal to all of the program's windows, with the stop sign and one OK button.
     virtual void ShowErrorBox(const std::string& caption, const TErrorMessage& message) = 0;
@@ -96,7 +98,8 @@ private:
 };
 
 // What a program's run needs of the backend beside its TApplication: TToolkit (in the backend's
-// header), started before the application object and ended after it; the program file's name;
+// header), started before the application object and ended after it (or kept with it for the
+// page's life); the program file's name;
 // and the "Application Error" box, without an owner.
 std::string ProgramFileName();
 void ShowStartupFailure(const std::string& text);
@@ -106,6 +109,7 @@ void ShowStartupFailure(const std::string& text);
 extern TApplication* Application;
 
 // Runs a program main with the toolkit and the application object around it, and returns the
-// process exit code: 0 after a normal end; 1 after an exception left the program main (a failed
-// start-up), which the "Application Error" box reports first. The command line is not read.
+// process exit code: 0 after a normal end, or in a page once the main form is shown; 1 after an
+// exception left the program main (a failed start-up), which the "Application Error" box reports
+// first. The command line is not read.
 int RunProgram(char* argv[], const std::function<void()>& program);

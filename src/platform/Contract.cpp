@@ -32,5 +32,6 @@ static_assert(Contract::Form<TForm>,
               "SetTabOrder(tab stops)");
 static_assert(Contract::ApplicationObject<TApplication>,
               "TApplication: a TApplicationBase that defines Terminate(), RunMessageLoop(main, "
-              "command) and ShowErrorBox(caption, message)");
+              "command) and ShowErrorBox(caption, message), and says whether its message loop "
+              "runs on after the program main (LoopOutlivesMain)");
 static_assert(Contract::Toolkit<TToolkit>, "TToolkit(argv), made before the application object");

@@ -84,7 +84,8 @@ concept Form = std::derived_from<T, TWinControl> &&
 
 template <class T>
 concept ApplicationObject = std::derived_from<T, TApplicationBase> &&
-    std::default_initializable<T> && !std::is_abstract_v<T>;
+                            std::default_initializable<T> && !std::is_abstract_v<T> &&
+                            std::same_as<decltype(T::LoopOutlivesMain), const bool>;
 
 template <class T>
 concept Toolkit = std::constructible_from<T, char**>;

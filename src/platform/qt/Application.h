@@ -21,6 +21,8 @@ private:
 // program's, and the error dialog drawn by Qt. The Qt application must exist first.
 class TApplication : public TApplicationBase {
 public:
+    static constexpr bool LoopOutlivesMain = false;
+
     TApplication();
     ~TApplication() override;
 

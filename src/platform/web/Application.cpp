@@ -3,7 +3,6 @@
 #include "platform/web/Graphics.h"
 #include "platform/web/MessageText.h"
 
-#include <emscripten/emscripten.h>
 #include <emscripten/eventloop.h>
 
 using emscripten::val;
@@ -44,10 +43,9 @@ void TApplication::ShowTitle() {
 }
 
 // A page has no window to maximise or minimise: the main form opens as it was designed. The
-// program main is then left without returning, and the runtime lives on for the page's handlers.
+// program main then returns, and the runtime lives on for the page's handlers.
 void TApplication::RunMessageLoop(TForm& main, TShowCommand /*command*/) {
     main.Show();
-    emscripten_exit_with_live_runtime();
 }
 
 void TApplication::Terminate() {

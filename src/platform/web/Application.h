@@ -9,10 +9,11 @@ public:
 };
 
 // The application object in a page. The browser's event loop is the message loop: the program
-// main does not return into it (the runtime lives on, and with it the program main's objects),
-// and the page calls the forms' handlers from then on.
+// main returns into it, the runtime lives on, and the page calls the forms' handlers from then on.
 class TApplication : public TApplicationBase {
 public:
+    static constexpr bool LoopOutlivesMain = true;
+
     TApplication();
     ~TApplication() override;
 

@@ -19,6 +19,8 @@ public:
 // manager's keys, and the system message box for errors.
 class TApplication : public TApplicationBase {
 public:
+    static constexpr bool LoopOutlivesMain = false;
+
     TApplication();
     ~TApplication() override;
 
