@@ -198,8 +198,10 @@ class MainWindow(PageTest):
             [0, 1])
         self.assertTrue(self.browser.execute_script(
             "return document.fonts.ready.then(() => document.fonts.check('bold 13px \"Liberation Sans\"'));"))
-        # The logo decoded by libjpeg: the dark grey ground in a corner, the blue in the middle.
-        for form in ("Help", "About"):
+        # The logo decoded by libjpeg, drawn as its window opens: the dark grey ground in a corner,
+        # the blue in the middle.
+        for form, command in (("Help", "Nápověda"), ("About", "O programu")):
+            self.choose("Nápověda", command)
             corner, blue = self.browser.execute_script(
                 "const c = document.getElementById(arguments[0]).getContext('2d');"
                 "const at = (x, y) => [...c.getImageData(x, y, 1, 1).data];"
@@ -210,6 +212,7 @@ class MainWindow(PageTest):
             self.assertTrue(all(abs(v - 77) < 20 for v in corner[:3]) and corner[3] == 255,
                             f"{form}'s logo ground: {corner}")
             self.assertGreater(blue, 500, f"{form}'s logo has its blue")
+            self.browser.find_element(By.CSS_SELECTOR, f"#{form} .close").click()
 
     def test_buttons_total_carry_and_command_the_sheet(self):
         rows = [
