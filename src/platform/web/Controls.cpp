@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <emscripten/bind.h>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 using emscripten::val;
@@ -212,6 +213,18 @@ TImage::TImage(TControl* parent, const std::string& name, const TRect& bounds)
 }
 
 void TImage::LoadFromResource(const std::string& name) {
+    // A name without a picture or a kind raises here, as on the desktop.
+    PictureKindOf(name);
+    BuiltInResource(name);
+    FResource = name;
+    if (Form().Hidden())
+        Form().FPictures.push_back(this);
+    else
+        Draw();
+}
+
+void TImage::Draw() {
+    const std::string name = std::exchange(FResource, {});
     const TPixels& picture = DecodedOnce<TPixels>(
         name, [&name](const TPictureKind& kind) { return DecodeResource(name, kind); });
     Page().call<void>("paint", Element(),

@@ -148,14 +148,22 @@ public:
     using TLabel::TLabel;
 };
 
-// A picture drawn on a canvas at its natural size from the top left corner.
+// A picture drawn on a canvas at its natural size from the top left corner. A picture for a
+// hidden form is decoded and drawn as the form is shown: Help and About, which start hidden, cost
+// the start nothing.
 class TImage : public TControl {
 public:
     TImage(TControl* parent, const std::string& name, const TRect& bounds);
 
-    // Decodes a JPEG picture built into the program under that name; raises Exception when it
-    // cannot.
+    // Takes the JPEG picture built into the program under that name; raises Exception when there
+    // is none, and when it cannot be decoded (for a hidden form, when the form is shown).
     void LoadFromResource(const std::string& name);
+
+private:
+    friend class TForm;
+    void Draw();
+
+    std::string FResource; // the picture waiting to be drawn, if any
 };
 
 class TMenuItem;

@@ -2,6 +2,8 @@
 
 #include "platform/Application.h"
 
+#include <utility>
+
 using emscripten::val;
 
 TForm::TForm(const TFormDesign& design)
@@ -18,11 +20,22 @@ TForm::~TForm() {
     Element().call<void>("remove");
 }
 
+bool TForm::Hidden() const {
+    return Element()["hidden"].as<bool>();
+}
+
+void TForm::DrawPictures() {
+    for (TImage* picture : std::exchange(FPictures, {}))
+        picture->Draw();
+}
+
 void TForm::Show() {
+    DrawPictures();
     Page().call<void>("showWindow", Element());
 }
 
 TModalResult TForm::ShowModal() {
+    DrawPictures();
     FModal = true;
     Page().call<void>("showModal", Element());
     return mrNone;

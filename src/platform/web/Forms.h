@@ -3,6 +3,7 @@
 #include "platform/web/Controls.h"
 
 #include <span>
+#include <vector>
 
 // A window inside the page: a title bar with the icon, the caption and a close box, the menu bar
 // if it has one, and the client area that holds its controls and scrolls when the window is made
@@ -28,8 +29,13 @@ public:
     static void SetTabOrder(std::span<TControl* const> tabStops);
 
 private:
+    friend class TImage;
     void Clicked() override { Close(); }
+    bool Hidden() const;
+    // Draws the pictures that waited for the form to show.
+    void DrawPictures();
 
     emscripten::val FClient;
+    std::vector<TImage*> FPictures; // the form's own, waiting
     bool FModal = false;
 };

@@ -109,7 +109,6 @@ var SumarelPage = (() => {
     // The first window shown is the main window: from then on the program answers the user,
     // which the page marks for its measurements (benchmarks/startup-web).
     function showWindow(win) {
-        drawPictures(win);
         win.hidden = false;
         raise(win);
         focusWindow(win);
@@ -196,20 +195,9 @@ var SumarelPage = (() => {
         element.style.cssText += declarations;
     }
 
-    // A picture is drawn when its window is first shown: the windows that start hidden cost
-    // the start-up no canvas.
     function paint(canvas, pixels, width, height) {
-        canvas.picture = new ImageData(new Uint8ClampedArray(pixels), width, height);
-        const win = canvas.closest(".window");
-        if (!win.hidden) drawPictures(win);
-    }
-
-    function drawPictures(win) {
-        for (const canvas of win.querySelectorAll("canvas")) {
-            if (!canvas.picture) continue;
-            canvas.getContext("2d").putImageData(canvas.picture, 0, 0);
-            canvas.picture = null;
-        }
+        const image = new ImageData(new Uint8ClampedArray(pixels), width, height);
+        canvas.getContext("2d").putImageData(image, 0, 0);
     }
 
     // The menu bar: menus open by a click, by Alt or F10 and the arrow keys; Esc goes back a step.
