@@ -78,10 +78,7 @@ var SumarelPage = (() => {
         Object.assign(win.style, {
             left: `${left}px`, top: `${top}px`, width: `${width}px`, height: `${height}px`,
         });
-        win.innerHTML = '<div class="titlebar"><img class="icon" src="favicon.ico" alt="">' +
-            '<span class="caption"></span>' +
-            '<button type="button" class="close" tabindex="-1" aria-label="Zavřít">✕</button>' +
-            '</div><div class="client"></div>';
+        win.append(document.getElementById("window-frame").content.cloneNode(true));
         const label = win.querySelector(".caption");
         label.id = `${id}-caption`;
         label.textContent = caption;
