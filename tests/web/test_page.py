@@ -9,12 +9,14 @@ readers. The page is served from its folder by a plain static server on the loop
 import argparse
 import functools
 import http.server
+import os
 import shutil
 import sys
 import tempfile
 import threading
 import unittest
 
+from fontTools.ttLib import TTFont
 from selenium import webdriver
 from selenium.webdriver.chrome.service import Service
 from selenium.webdriver.common.action_chains import ActionChains
@@ -213,6 +215,17 @@ class MainWindow(PageTest):
                             f"{form}'s logo ground: {corner}")
             self.assertGreater(blue, 500, f"{form}'s logo has its blue")
             self.browser.find_element(By.CSS_SELECTOR, f"#{form} .close").click()
+
+    def test_every_text_of_the_windows_is_in_the_page_faces(self):
+        # A character outside them is drawn in another face, found by searching the system's
+        # faces: tens of milliseconds of a fresh browser's first start.
+        text = self.browser.execute_script(
+            "return [...document.querySelectorAll('#desktop, dialog, #ended')]"
+            ".map(e => e.textContent).join('');")
+        for face in ("Regular", "Bold"):
+            characters = TTFont(os.path.join(PAGE, f"LiberationSans-{face}.woff")).getBestCmap()
+            missing = sorted({c for c in text if not c.isspace() and ord(c) not in characters})
+            self.assertEqual(missing, [], f"characters not in {face}")
 
     def test_buttons_total_carry_and_command_the_sheet(self):
         rows = [
