@@ -114,6 +114,9 @@ def main():
         print(f"navigation to the main window answering: median {statistics.median(times):.1f} ms"
               f" (min {min(times):.1f}, max {max(times):.1f}; {args.runs} loads, cache off;"
               " target 150 ms)")
+        # A fresh browser is slower over its first loads of the page, as its own code and the
+        # page's warm up: the loads in their order show how far that goes.
+        print("  the loads in order, ms: " + " ".join(f"{time:.0f}" for time in times))
 
         pasted, handled, dialog = huge_paste(browser, url, 5)
         print(f"10 MB pasted into M1: {pasted:.0f} ms to paste and show; {handled:.0f} ms in the"
