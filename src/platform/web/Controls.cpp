@@ -216,11 +216,12 @@ void TImage::LoadFromResource(const std::string& name) {
     // A name without a picture or a kind raises here, as on the desktop.
     PictureKindOf(name);
     BuiltInResource(name);
+    const bool waiting = !FResource.empty();
     FResource = name;
-    if (Form().Hidden())
-        Form().FPictures.push_back(this);
-    else
+    if (!Form().Hidden())
         Draw();
+    else if (!waiting) // a picture loaded again before the show replaces the one waiting
+        Form().FPictures.push_back(this);
 }
 
 void TImage::Draw() {
