@@ -87,21 +87,13 @@ TControl::TControl(TForm* form, const std::string& name, const val& element)
     , FForm(form)
     , FElement(element) {}
 
-TControl::TControl(TControl* parent, const std::string& name, const char* tag, const TRect& bounds)
-    : TControl(parent, name, tag, TPoint{bounds.Left, bounds.Top}, bounds.Width, bounds.Height) {}
+const val& TControl::FormClient() const {
+    return FForm->ClientElement();
+}
 
-TControl::TControl(TControl* parent, const std::string& name, const char* tag,
-                   const TPoint& position)
-    : TControl(parent, name, tag, position, -1, -1) {}
-
-// The page's script makes the element in one call: start-up makes some two hundred of them.
-TControl::TControl(TControl* parent, const std::string& name, const char* tag,
-                   const TPoint& position, int width, int height)
-    : TObject(parent, name)
-    , FForm(&parent->Form())
-    , FOrigin{parent->FOrigin.X + position.X, parent->FOrigin.Y + position.Y}
-    , FElement(Page().call<val>("addControl", FForm->ClientElement(), val(tag),
-                                FForm->Name() + "-" + name, FOrigin.X, FOrigin.Y, width, height)) {}
+std::string TControl::ElementId() const {
+    return FForm->Name() + "-" + Name();
+}
 
 void SetFont(TControl& control, const TFont& font) {
     Style(control.Element(), {{"font-size", Pixels(std::max(font.Height, SmallestHeight))},
@@ -112,17 +104,11 @@ void SetFont(TControl& control, const TFont& font) {
 
 TGroupBox::TGroupBox(TControl* parent, const std::string& name, const std::string& caption,
                      const TRect& bounds)
-    : TControl(parent, name, "fieldset", bounds) {
-    val legend = NewElement("legend");
-    legend.set("textContent", caption);
-    Element().call<void>("appendChild", legend);
-}
+    : TControl(parent, name, "addGroupBox", bounds, caption) {}
 
 TButton::TButton(TControl* parent, const std::string& name, const std::string& caption,
                  const TRect& bounds)
-    : TControl(parent, name, "button", bounds) {
-    Element().set("type", "button");
-    Element().set("textContent", caption);
+    : TControl(parent, name, "addButton", bounds, caption) {
     HearClicks(Element());
 }
 
@@ -135,11 +121,7 @@ void TButton::Clicked() {
 }
 
 TEdit::TEdit(TControl* parent, const std::string& name, const TRect& bounds)
-    : TControl(parent, name, "input", bounds) {
-    Element().set("type", "text");
-    Element().set("spellcheck", false);
-    Element().set("autocomplete", "off");
-}
+    : TControl(parent, name, "addTextBox", bounds) {}
 
 // The browser encodes the text straight into the program's memory, where embind's own conversion
 // walks it a character at a time in script. A box mostly holds digits: room for one byte a
@@ -165,8 +147,7 @@ std::string TEdit::Text() const {
 }
 
 void TEdit::SetText(const std::string& text) {
-    Element().set("value", text);
-    Page().call<void>("followLength", Element());
+    Page().call<void>("setText", Element(), text);
 }
 
 void TEdit::SetColor(TColor ground) {
@@ -179,15 +160,9 @@ void TEdit::SetAccessibleName(const std::string& name) {
 
 TToggle::TToggle(TControl* parent, const std::string& name, const char* type,
                  const std::string& caption, const TRect& bounds)
-    : TControl(parent, name, "label", bounds)
-    , FInput(NewElement("input")) {
-    Element()["classList"].call<void>("add", val("toggle"));
-    FInput.set("type", type);
-    FInput.set("name", Form().Name() + "-" + parent->Name());
-    val text = NewElement("span");
-    text.set("textContent", caption);
-    Element().call<void>("append", FInput, text);
-}
+    : TControl(parent, name, "addToggle", bounds, std::string(type),
+               parent->Form().Name() + "-" + parent->Name(), caption)
+    , FInput(Element()["firstChild"]) {}
 
 bool TToggle::Checked() const {
     return FInput["checked"].as<bool>();
@@ -199,18 +174,13 @@ void TToggle::SetChecked(bool checked) {
 
 TLabel::TLabel(TControl* parent, const std::string& name, const std::string& caption,
                const TPoint& position, const std::optional<TFont>& font)
-    : TControl(parent, name, "span", position) {
-    Element()["classList"].call<void>("add", val("label"));
-    Element().set("textContent", caption);
+    : TControl(parent, name, "addLabel", {position.X, position.Y, -1, -1}, caption) {
     if (font)
         SetFont(*this, *font);
 }
 
 TImage::TImage(TControl* parent, const std::string& name, const TRect& bounds)
-    : TControl(parent, name, "canvas", bounds) {
-    Element().set("width", bounds.Width);
-    Element().set("height", bounds.Height);
-}
+    : TControl(parent, name, "addCanvas", bounds) {}
 
 void TImage::LoadFromResource(const std::string& name) {
     // A name without a picture or a kind raises here, as on the desktop.

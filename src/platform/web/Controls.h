@@ -56,13 +56,22 @@ public:
 protected:
     // The form itself, whose element the page's script makes.
     TControl(TForm* form, const std::string& name, const emscripten::val& element);
-    TControl(TControl* parent, const std::string& name, const char* tag, const TRect& bounds);
-    TControl(TControl* parent, const std::string& name, const char* tag, const TPoint& position);
+    // Has the page's script function maker make the control's element whole, in one call, from
+    // the form's client area, the element's id, its place and size and the extra arguments. A
+    // width or height below 0 leaves the element sized to its content.
+    template <class... Extra>
+    TControl(TControl* parent, const std::string& name, const char* maker, const TRect& bounds,
+             const Extra&... extra)
+        : TObject(parent, name)
+        , FForm(&parent->Form())
+        , FOrigin{parent->FOrigin.X + bounds.Left, parent->FOrigin.Y + bounds.Top}
+        , FElement(Page().call<emscripten::val>(maker, FormClient(), ElementId(), FOrigin.X,
+                                                FOrigin.Y, bounds.Width, bounds.Height, extra...)) {
+    }
 
 private:
-    // A width or height below 0 leaves the element sized to its content.
-    TControl(TControl* parent, const std::string& name, const char* tag, const TPoint& position,
-             int width, int height);
+    const emscripten::val& FormClient() const;
+    std::string ElementId() const;
 
     TForm* FForm;
     TPoint FOrigin{0, 0}; // in the form's client area, where the control's own controls start

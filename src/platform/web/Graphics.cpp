@@ -13,10 +13,6 @@ const val& Page() {
     return page;
 }
 
-val NewElement(const char* tag) {
-    return val::global("document").call<val>("createElement", val(tag));
-}
-
 // One call into the page for all the properties: start-up styles some two hundred elements.
 void Style(const val& element,
            std::initializer_list<std::pair<const char*, std::string>> properties) {

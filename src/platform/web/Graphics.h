@@ -12,7 +12,6 @@
 // move, rise and close, the menus and their keys, Tab's wrapping, the error dialog.
 
 const emscripten::val& Page();
-emscripten::val NewElement(const char* tag);
 
 // Sets CSS properties of an element: name and value pairs.
 void Style(const emscripten::val& element,

@@ -174,8 +174,10 @@ var SumarelPage = (() => {
         });
     }
 
-    // A control of a window's client area at its place, and at its size when it has one.
-    function addControl(client, tag, id, left, top, width, height) {
+    // The controls of a window's client area, each made whole in one call from the program: a
+    // window has a hundred of them, and each call between the program and the page costs. A
+    // control has its place, and its size when width and height are not below 0.
+    function placeControl(client, tag, id, left, top, width, height) {
         const control = document.createElement(tag);
         control.id = id;
         control.className = "control";
@@ -187,9 +189,68 @@ var SumarelPage = (() => {
         return control;
     }
 
-    // CSS declarations added to an element's own, later ones winning as in a style sheet.
+    function addGroupBox(client, id, left, top, width, height, caption) {
+        const box = placeControl(client, "fieldset", id, left, top, width, height);
+        const legend = document.createElement("legend");
+        legend.textContent = caption;
+        box.append(legend);
+        return box;
+    }
+
+    function addButton(client, id, left, top, width, height, caption) {
+        const button = placeControl(client, "button", id, left, top, width, height);
+        button.type = "button";
+        button.textContent = caption;
+        return button;
+    }
+
+    function addTextBox(client, id, left, top, width, height) {
+        const box = placeControl(client, "input", id, left, top, width, height);
+        box.type = "text";
+        box.spellcheck = false;
+        box.autocomplete = "off";
+        return box;
+    }
+
+    // A check box or a radio button, of the given type, with its caption in one label; radio
+    // buttons of one group share its name.
+    function addToggle(client, id, left, top, width, height, type, group, caption) {
+        const toggle = placeControl(client, "label", id, left, top, width, height);
+        toggle.classList.add("toggle");
+        const input = document.createElement("input");
+        input.type = type;
+        input.name = group;
+        const text = document.createElement("span");
+        text.textContent = caption;
+        toggle.append(input, text);
+        return toggle;
+    }
+
+    function addLabel(client, id, left, top, width, height, caption) {
+        const label = placeControl(client, "span", id, left, top, width, height);
+        label.classList.add("label");
+        label.textContent = caption;
+        return label;
+    }
+
+    function addCanvas(client, id, left, top, width, height) {
+        const canvas = placeControl(client, "canvas", id, left, top, width, height);
+        canvas.width = width;
+        canvas.height = height;
+        return canvas;
+    }
+
+    // CSS declarations ("name:value;" each) added to an element's own, later ones winning as in a
+    // style sheet. Each is set by itself: adding to cssText would parse the element's whole style
+    // anew, a hundred times at the start.
     function addStyle(element, declarations) {
-        element.style.cssText += declarations;
+        for (const declaration of declarations.split(";")) {
+            const colon = declaration.indexOf(":");
+            if (colon > 0) {
+                const name = declaration.slice(0, colon);
+                element.style.setProperty(name, declaration.slice(colon + 1));
+            }
+        }
     }
 
     function paint(canvas, pixels, width, height) {
@@ -420,6 +481,10 @@ var SumarelPage = (() => {
     function followLength(box) {
         box.classList.toggle("steady-caret", box.value.length > LongTextLength);
     }
+    function setText(box, text) {
+        box.value = text;
+        followLength(box);
+    }
     document.addEventListener("input", (event) => {
         if (event.target.matches("input[type=text]")) followLength(event.target);
     });
@@ -431,8 +496,8 @@ var SumarelPage = (() => {
         encoder.encodeInto(from === 0 ? text : text.substring(from), bytes);
 
     return {
-        createWindow, showWindow, hideWindow, showModal, endModal, orderTabStops, addControl,
-        addStyle, paint, addMenuBar, addMenu, addCommand, showError, end, encodeTextInto,
-        followLength,
+        createWindow, showWindow, hideWindow, showModal, endModal, orderTabStops, addGroupBox,
+        addButton, addTextBox, addToggle, addLabel, addCanvas, addStyle, setText, paint,
+        addMenuBar, addMenu, addCommand, showError, end, encodeTextInto,
     };
 })();
