@@ -6,6 +6,7 @@ import gzip
 import os
 import statistics
 import sys
+import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "tests", "web"))
 from test_page import start_browser, start_server  # noqa: E402
@@ -22,6 +23,39 @@ def transferred(folder, names):
         sent = len(data) if name.endswith(STORED) else len(gzip.compress(data, 6))
         rows.append((name, len(data), sent))
     return rows
+
+
+def busy_seconds(root):
+    """The processor time used so far by the process root and all its descendants."""
+    children = {}
+    for entry in filter(str.isdigit, os.listdir("/proc")):
+        try:
+            with open(f"/proc/{entry}/stat") as stat:
+                fields = stat.read().rsplit(")", 1)[1].split()
+        except OSError:
+            continue  # a process that just ended
+        children.setdefault(int(fields[1]), []).append((int(entry), fields))
+    total, waiting = 0, [root]
+    while waiting:
+        for pid, fields in children.get(waiting.pop(), []):
+            total += int(fields[11]) + int(fields[12])
+            waiting.append(pid)
+    return total / os.sysconf("SC_CLK_TCK")
+
+
+def settle(browser, quiet=0.05, window=0.5, longest=30):
+    """Waits until the browser's processes use less than quiet seconds of processor time in a
+    window. A fresh Chromium loads its own built-in pages over its first seconds, which would
+    take both of this machine's cores from the page being measured; a user's browser has long
+    done that."""
+    root = browser.service.process.pid
+    before = busy_seconds(root)
+    for _ in range(int(longest / window)):
+        time.sleep(window)
+        now = busy_seconds(root)
+        if now - before < quiet:
+            return
+        before = now
 
 
 def load(browser, url):
@@ -110,12 +144,12 @@ def main():
         print(f"{'total':32} {sum(r[1] for r in rows):9d} {sum(r[2] for r in rows):9d}"
               f"  ({sum(r[2] for r in rows) / 1024:.0f} KiB sent, target 600 KB)")
 
+        settle(browser)
         times = [load(browser, url) for _ in range(args.runs)]
         print(f"navigation to the main window answering: median {statistics.median(times):.1f} ms"
               f" (min {min(times):.1f}, max {max(times):.1f}; {args.runs} loads, cache off;"
               " target 150 ms)")
-        # A fresh browser is slower over its first loads of the page, as its own code and the
-        # page's warm up: the loads in their order show how far that goes.
+        # The loads in their order show whether a fresh browser's warming up is left in them.
         print("  the loads in order, ms: " + " ".join(f"{time:.0f}" for time in times))
 
         pasted, handled, dialog = huge_paste(browser, url, 5)
