@@ -70,6 +70,7 @@ protected:
     }
 
 private:
+    // For the template above, which cannot reach into TForm: this header only declares it.
     const emscripten::val& FormClient() const;
     std::string ElementId() const;
 
