@@ -119,9 +119,13 @@ void TImage::SetPicture(const QImage& picture) {
 }
 
 void TImage::LoadFromResource(const std::string& name) {
-    TPicture picture;
-    picture.LoadFromFile(":/" + ToQString(name));
-    SetPicture(picture.Image());
+    // Help and About show the same logo: it is decoded once. TPicture finds the same kind by the
+    // same name itself.
+    SetPicture(DecodedOnce<QImage>(name, [&name](const TPictureKind&) {
+        TPicture picture;
+        picture.LoadFromFile(":/" + ToQString(name));
+        return picture.Image();
+    }));
 }
 
 TMainMenu::TMainMenu(TForm* form, const std::string& name)
