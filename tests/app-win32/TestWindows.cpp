@@ -5,6 +5,7 @@
 #include "Unit2.h"
 #include "Unit3.h"
 #include "platform/Application.h"
+#include "platform/JpegDecoder.h"
 #include "platform/PictureKinds.h"
 
 #include <algorithm>
