@@ -119,12 +119,9 @@ void TImage::SetPicture(const QImage& picture) {
 }
 
 void TImage::LoadFromResource(const std::string& name) {
-    // Help and About show the same logo: it is decoded once. TPicture finds the same kind by the
-    // same name itself.
-    SetPicture(DecodedOnce<QImage>(name, [&name](const TPictureKind&) {
-        TPicture picture;
-        picture.LoadFromFile(":/" + ToQString(name));
-        return picture.Image();
+    // Help and About show the same logo: it is decoded once.
+    SetPicture(DecodedOnce<QImage>(name, [&name](const TPictureKind& kind) {
+        return ReadImage(":/" + ToQString(name), kind);
     }));
 }
 
