@@ -11,13 +11,22 @@ void TOwnedForms::Clear() {
     }
 }
 
-void TApplicationBase::Run() {
+TApplication::TApplication() {
+    Application = this;
+}
+
+TApplication::~TApplication() {
+    DestroyForms();
+    Application = nullptr;
+}
+
+void TApplication::Run() {
     ShowTitle();
     if (TForm* main = MainForm())
         RunMessageLoop(*main, ShowCommand);
 }
 
-void TApplicationBase::ShowException(const std::exception& error) {
+void TApplication::ShowException(const std::exception& error) {
     ShowErrorBox(Title, ErrorMessage(error));
 }
 

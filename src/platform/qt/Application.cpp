@@ -88,14 +88,6 @@ TToolkit::TToolkit(char* argv[]) {
     QGuiApplication::setDesktopFileName(DesktopFileName);
 }
 
-TApplication::TApplication() {
-    Application = this;
-}
-
-TApplication::~TApplication() {
-    DestroyForms();
-    Application = nullptr;
-}
 void TApplication::Initialize() {
     // Only closing the main form ends the program; the others merely hide.
     QApplication::setQuitOnLastWindowClosed(false);
@@ -114,6 +106,9 @@ void TApplication::Initialize() {
             QCoreApplication::installTranslator(qtTexts);
     }
 }
+
+// Qt shows no application title of its own.
+void TApplication::ShowTitle() {}
 
 void TApplication::RunMessageLoop(TForm& main, TShowCommand command) {
     switch (command) {

@@ -29,14 +29,7 @@ void ShowStartupFailure(const std::string& text) {
     ShowDialog("Application Error", text, false);
 }
 
-TApplication::TApplication() {
-    Application = this;
-}
-
-TApplication::~TApplication() {
-    DestroyForms();
-    Application = nullptr;
-}
+void TApplication::Initialize() {}
 
 void TApplication::ShowTitle() {
     val::global("document").set("title", Title);
@@ -53,11 +46,9 @@ void TApplication::Terminate() {
         return;
     FTerminated = true;
     Page().call<void>("end");
-    emscripten_set_timeout(&TApplication::DestroyFormsOf, 0, this);
-}
-
-void TApplication::DestroyFormsOf(void* application) {
-    static_cast<TApplication*>(application)->DestroyForms();
+    emscripten_set_timeout(
+        [](void* application) { static_cast<TApplication*>(application)->DestroyForms(); }, 0,
+        this);
 }
 
 void TApplication::ShowErrorBox(const std::string& caption, const TErrorMessage& message) {
