@@ -106,7 +106,7 @@ std::string TButton::Caption() const {
 }
 
 TEdit::TEdit(TControl* parent, const std::string& name, const TRect& bounds)
-    : TControl(parent, name, "addTextBox", bounds) {}
+    : TControl(parent, name, "addTextBox", bounds, LongTextLength) {}
 
 // The browser encodes the text straight into the program's memory, where embind's own conversion
 // walks it a character at a time in script. A box mostly holds digits: room for one byte a

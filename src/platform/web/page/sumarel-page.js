@@ -204,8 +204,9 @@ var SumarelPage = (() => {
         return button;
     }
 
-    function addTextBox(client, id, left, top, width, height) {
+    function addTextBox(client, id, left, top, width, height, longTextLength) {
         const box = placeControl(client, "input", id, left, top, width, height);
+        box.longTextLength = longTextLength;
         box.type = "text";
         box.spellcheck = false;
         box.autocomplete = "off";
@@ -476,10 +477,9 @@ var SumarelPage = (() => {
 
     // The cursor of a box holding a long text stays on instead of blinking, as the desktop box's
     // does: each blink has Chromium paint the box's whole line anew, about a second of its time
-    // for ten megabytes.
-    const LongTextLength = 4096;
+    // for ten megabytes. The C++ side gives each box the length from which a text is long.
     function followLength(box) {
-        box.classList.toggle("steady-caret", box.value.length > LongTextLength);
+        box.classList.toggle("steady-caret", box.value.length > box.longTextLength);
     }
     function setText(box, text) {
         box.value = text;
