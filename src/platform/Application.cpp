@@ -18,7 +18,7 @@ void TApplicationBase::Run() {
 }
 
 void TApplicationBase::ShowException(const std::exception& error) {
-    ShowErrorBox(Title, ErrorMessage(error));
+    ShowErrorBox(Title, TErrorMessage(error));
 }
 
 // On a desktop the message loop runs within the program main, and the toolkit and the application
