@@ -27,7 +27,7 @@ void TApplication::Run() {
 }
 
 void TApplication::ShowException(const std::exception& error) {
-    ShowErrorBox(Title, ErrorMessage(error));
+    ShowErrorBox(Title, TErrorMessage(error));
 }
 
 // On a desktop the message loop runs within the program main, and the toolkit and the application

@@ -159,7 +159,7 @@ void TApplicationPeer::ProcessMessages() {
 }
 
 void TApplication::ShowErrorBox(const std::string& caption, const TErrorMessage& message) {
-    ::ShowErrorBox(FHandle, caption, DialogText(message));
+    ::ShowErrorBox(FHandle, caption, message);
 }
 
 TModalScope::TModalScope(HWND modal)
@@ -179,20 +179,13 @@ TModalScope::~TModalScope() {
         SetActiveWindow(FActive);
 }
 
-std::wstring DialogText(const TErrorMessage& message) {
-    std::wstring text = Widen(message.Text);
-    if (message.FullStop)
-        text += L'.';
-    return text;
-}
-
-void ShowErrorBox(HWND owner, const std::string& caption, const std::wstring& text,
+void ShowErrorBox(HWND owner, const std::string& caption, const TErrorMessage& message,
                   UINT extraFlags) {
     const TModalScope scope(nullptr);
-    MessageBoxW(owner, ShownMessage(text, owner).c_str(), Widen(caption).c_str(),
+    MessageBoxW(owner, ShownMessage(message, owner).c_str(), Widen(caption).c_str(),
                 MB_OK | MB_ICONERROR | extraFlags);
 }
 
 void ShowStartupFailure(const std::string& text) {
-    ShowErrorBox(nullptr, "Application Error", Widen(text), MB_TASKMODAL);
+    ShowErrorBox(nullptr, "Application Error", TErrorMessage(text), MB_TASKMODAL);
 }

@@ -57,10 +57,7 @@ private:
     std::vector<HWND> FDisabled;
 };
 
-// The error dialog's text for a message, with the full stop when it takes one.
-std::wstring DialogText(const TErrorMessage& message);
-
 // The system message box with the stop sign and OK, modal to all of the program's windows: owned
 // by the application's window for a command's error, by none for a failed start-up.
-void ShowErrorBox(HWND owner, const std::string& caption, const std::wstring& text,
+void ShowErrorBox(HWND owner, const std::string& caption, const TErrorMessage& message,
                   UINT extraFlags = 0);
