@@ -1,6 +1,6 @@
 #include "platform/qt/CaretBlink.h"
 
-#include "platform/qt/Edit.h"
+#include "platform/qt/edit/Edit.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>

@@ -121,4 +121,4 @@ private:
     QAction* FAction;
 };
 
-#include "platform/qt/Edit.h"
+#include "platform/qt/edit/Edit.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/qt/Graphics.h"
-#include "platform/qt/LineText.h"
+#include "platform/qt/edit/LineText.h"
 
 #include <QBasicTimer>
 #include <QClipboard>

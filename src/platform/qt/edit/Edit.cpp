@@ -1,9 +1,9 @@
-#include "platform/qt/Edit.h"
+#include "platform/qt/edit/Edit.h"
 
 #include "platform/qt/CaretBlink.h"
 #include "platform/qt/Controls.h"
-#include "platform/qt/EditAccessible.h"
-#include "platform/qt/QuietScreenReaders.h"
+#include "platform/qt/edit/EditAccessible.h"
+#include "platform/qt/edit/QuietScreenReaders.h"
 
 #include <QAccessible>
 #include <QFocusEvent>

@@ -1,4 +1,4 @@
-#include "platform/qt/LineText.h"
+#include "platform/qt/edit/LineText.h"
 
 #include "platform/qt/Memory.h"
 

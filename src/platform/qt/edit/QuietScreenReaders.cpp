@@ -1,4 +1,4 @@
-#include "platform/qt/QuietScreenReaders.h"
+#include "platform/qt/edit/QuietScreenReaders.h"
 
 TQuietScreenReaders::TQuietScreenReaders(QObject* box, TKept kept)
     : FBox(box)

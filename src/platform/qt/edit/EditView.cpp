@@ -1,4 +1,4 @@
-#include "platform/qt/EditView.h"
+#include "platform/qt/edit/EditView.h"
 
 #include <QApplication>
 #include <QImage>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/qt/Edit.h"
+#include "platform/qt/edit/Edit.h"
 
 #include <QTextLayout>
 

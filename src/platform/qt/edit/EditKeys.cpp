@@ -1,4 +1,4 @@
-#include "platform/qt/Edit.h"
+#include "platform/qt/edit/Edit.h"
 
 #include <QGuiApplication>
 #include <QKeyEvent>

@@ -1,7 +1,7 @@
-#include "platform/qt/EditAccessible.h"
+#include "platform/qt/edit/EditAccessible.h"
 
 #include "platform/qt/AccessibleText.h"
-#include "platform/qt/EditView.h"
+#include "platform/qt/edit/EditView.h"
 
 #include <QTextLayout>
 #include <algorithm>
