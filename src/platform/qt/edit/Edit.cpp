@@ -3,45 +3,46 @@
 #include "platform/qt/CaretBlink.h"
 #include "platform/qt/Controls.h"
 #include "platform/qt/edit/EditAccessible.h"
+#include "platform/qt/edit/KeyCommand.h"
+#include "platform/qt/edit/QtLineEditSeam.h"
 #include "platform/qt/edit/QuietScreenReaders.h"
 
 #include <QAccessible>
+#include <QApplication>
 #include <QFocusEvent>
-#include <QGuiApplication>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QStyleOptionFrame>
+#include <QTimerEvent>
 #include <algorithm>
 #include <limits>
 #include <optional>
 
 TEdit::TEdit(QWidget* parent, const std::string& name, const TRect& bounds)
     : QLineEdit(parent) {
-    static const bool accessible = (QAccessible::installFactory(&TAccessible::Create), true);
+    static const bool accessible = (QAccessible::installFactory(&TEditAccessible::Create), true);
     Q_UNUSED(accessible);
     Place(*this, name, bounds);
     setMaxLength(std::numeric_limits<int>::max());
     // As in a Windows edit box, text is not dropped in; Qt would insert it character by character.
     setAcceptDrops(false);
     // A text the program sets cannot be undone: what the user did before is gone with it. So is
-    // the history at any change made by Qt itself, which the history would not know of. The box's
-    // copy of the text goes too, which may be megabytes the box no longer shows.
+    // the history at any change made by Qt itself, which the history would not know of.
     connect(this, &QLineEdit::textChanged, this, [this] {
         if (!FEditing) {
             FLine.Forget();
-            FLine.Text = text();
-            FScrollAnchor = 0;
-            FScrollOffset = 0;
-            FScrollFraction = 0;
+            FView = {};
         }
-        FollowLength(text().size());
+        TQtLineEditSeam::FollowLength(*this, text().size());
     });
     // A move of the cursor by the mouse or the program ends a run of typing, as in Qt.
     connect(this, &QLineEdit::cursorPositionChanged, this, [this] {
         if (!FEditing)
             FLine.Separate();
     });
-    FLine.BeforeSharedChange = [this] { LetGoOfText(); };
 }
 
 std::string TEdit::Text() const {
@@ -70,10 +71,16 @@ void TEdit::focusInEvent(QFocusEvent* event) {
 }
 
 void TEdit::keyPressEvent(QKeyEvent* event) {
-    if (PerformKey(*event))
+    const std::optional<TKeyCommand> command = TKeyCommand::Of(
+        *event, !text().isEmpty() && !TLineText::IsRightToLeft(text()), !isReadOnly());
+    if (command) {
+        Perform(command->Perform, command->Edits);
+        if (!command->Typed && QGuiApplication::clipboard()->supportsSelection())
+            CopyTo(QClipboard::Selection);
         event->accept();
-    else
+    } else {
         QLineEdit::keyPressEvent(event);
+    }
     NoteInput();
 }
 
@@ -91,17 +98,6 @@ bool TEdit::IsLong() const {
     return text().size() > LongTextLength;
 }
 
-// A long text is kept from Qt's display: Qt then lays out nothing. The input method hints stay
-// those of an ordinary box.
-void TEdit::FollowLength(qsizetype length) {
-    const EchoMode mode = length > LongTextLength ? NoEcho : Normal;
-    if (echoMode() == mode)
-        return;
-    const Qt::InputMethodHints hints = inputMethodHints();
-    setEchoMode(mode);
-    setInputMethodHints(hints);
-}
-
 // Composed text goes into the text as typing does; the composition still open is Qt's to show.
 void TEdit::inputMethodEvent(QInputMethodEvent* event) {
     const bool input = !event->commitString().isEmpty() || event->preeditString() != FPreedit ||
@@ -112,25 +108,27 @@ void TEdit::inputMethodEvent(QInputMethodEvent* event) {
         NoteInput();
         return;
     }
-    Perform([event](TLineText& line) {
-        line.RemoveSelectedText();
-        const QString& commit = event->commitString();
-        const qsizetype from = event->replacementStart();
-        const qsizetype length = event->replacementLength();
-        qsizetype cursor = line.Cursor;
-        if (from <= 0)
-            cursor += commit.size() - std::min(-from, length);
-        line.Cursor = std::max<qsizetype>(line.Cursor + from, 0);
-        if (length > 0) {
-            line.SelectionStart = line.Cursor;
-            line.SelectionEnd = line.Cursor + length;
+    Perform(
+        [event](TLineText& line) {
             line.RemoveSelectedText();
-        }
-        if (commit.isEmpty())
-            line.Cursor = std::clamp<qsizetype>(cursor, 0, line.Text.size());
-        else
-            line.InsertRun(commit);
-    });
+            const QString& commit = event->commitString();
+            const qsizetype from = event->replacementStart();
+            const qsizetype length = event->replacementLength();
+            qsizetype cursor = line.Cursor;
+            if (from <= 0)
+                cursor += commit.size() - std::min(-from, length);
+            line.Cursor = std::max<qsizetype>(line.Cursor + from, 0);
+            if (length > 0) {
+                line.SelectionStart = line.Cursor;
+                line.SelectionEnd = line.Cursor + length;
+                line.RemoveSelectedText();
+            }
+            if (commit.isEmpty())
+                line.Cursor = std::clamp<qsizetype>(cursor, 0, line.Text.size());
+            else
+                line.InsertRun(commit);
+        },
+        true);
     QInputMethodEvent composition(event->preeditString(), event->attributes());
     FEditing = true;
     QLineEdit::inputMethodEvent(&composition);
@@ -141,10 +139,9 @@ void TEdit::inputMethodEvent(QInputMethodEvent* event) {
 
 // The commands of QLineEdit's menu, each done the box's way.
 void TEdit::contextMenuEvent(QContextMenuEvent* event) {
-    Load();
     const bool editable = !isReadOnly();
-    const bool selected = FLine.HasSelection();
-    const bool all = selected && FLine.SelectionEnd - FLine.SelectionStart == FLine.Text.size();
+    const bool selected = hasSelectedText();
+    const bool all = selected && selectionLength() == text().size();
     const struct {
         const char* Caption;
         std::optional<QKeySequence::StandardKey> Keys;
@@ -152,23 +149,23 @@ void TEdit::contextMenuEvent(QContextMenuEvent* event) {
         std::function<void()> Perform;
     } commands[] = {
         {"&Undo", QKeySequence::Undo, editable && FLine.CanUndo(),
-         [this] { Perform([](TLineText& line) { line.Undo(); }); }},
+         [this] { Perform([](TLineText& line) { line.Undo(); }, true); }},
         {"&Redo", QKeySequence::Redo, editable && FLine.CanRedo(),
-         [this] { Perform([](TLineText& line) { line.Redo(); }); }},
+         [this] { Perform([](TLineText& line) { line.Redo(); }, true); }},
         {},
         {"Cu&t", QKeySequence::Cut, editable && selected,
          [this] {
              CopyTo(QClipboard::Clipboard);
-             Perform([](TLineText& line) { line.Delete(); });
+             Perform([](TLineText& line) { line.Delete(); }, true);
          }},
         {"&Copy", QKeySequence::Copy, selected, [this] { CopyTo(QClipboard::Clipboard); }},
         {"&Paste", QKeySequence::Paste, editable && !QGuiApplication::clipboard()->text().isEmpty(),
          [this] { PasteFrom(QClipboard::Clipboard); }},
         {"Delete", std::nullopt, editable && selected,
-         [this] { Perform([](TLineText& line) { line.RemoveSelection(); }); }},
+         [this] { Perform([](TLineText& line) { line.RemoveSelection(); }, true); }},
         {},
-        {"Select All", QKeySequence::SelectAll, !FLine.Text.isEmpty() && !all,
-         [this] { Perform([](TLineText& line) { line.SelectAll(); }); }},
+        {"Select All", QKeySequence::SelectAll, !text().isEmpty() && !all,
+         [this] { Perform([](TLineText& line) { line.SelectAll(); }, false); }},
     };
     auto* menu = new QMenu(this);
     menu->setAttribute(Qt::WA_DeleteOnClose);
@@ -185,32 +182,39 @@ void TEdit::contextMenuEvent(QContextMenuEvent* event) {
     menu->popup(event->globalPos());
 }
 
-void TEdit::Perform(const std::function<void(TLineText&)>& action) {
-    Load();
-    action(FLine);
-    Store();
-}
-
-void TEdit::Load() {
+// Qt's line edit lends its text to the model for the action. For an edit of a long text, Qt lets
+// go of it, so that the model's is the only one and is changed in place: a copy of megabytes costs
+// milliseconds, and tens of them when its memory is fresh. No one hears of Qt's text emptied;
+// Store gives Qt the text back.
+void TEdit::Perform(const std::function<void(TLineText&)>& action, bool edits) {
     FLine.Text = text();
     FLine.Cursor = cursorPosition();
     FLine.SelectionStart = hasSelectedText() ? selectionStart() : 0;
     FLine.SelectionEnd = hasSelectedText() ? selectionEnd() : 0;
     FLine.Changes.clear();
+    const bool lent = edits && IsLong();
+    if (lent) {
+        const QSignalBlocker quietBox(this);
+        const TQuietScreenReaders quietReaders(this, TQuietScreenReaders::TKept::Everything);
+        setText(QString());
+    }
+    action(FLine);
+    Store(lent);
+    FLine.Text = QString();
 }
 
 // A long text is hidden from Qt's display before Qt sees it, so Qt never lays it out. Screen
 // readers hear of the changes themselves, not of a new text.
-void TEdit::Store() {
+void TEdit::Store(bool lent) {
     const bool changed = !FLine.Changes.empty();
-    // Qt may have let go of a long text for the edit; its display is still hidden.
+    // Qt has let go of a long text for the edit; its display is still hidden.
     const bool wasLong = echoMode() == NoEcho;
     FEditing = true;
-    if (changed) {
-        if (FLine.Text.size() > LongTextLength && !wasLong) {
-            TakeViewFromQt();
-            FollowLength(FLine.Text.size());
-        }
+    if (changed && FLine.Text.size() > LongTextLength && !wasLong) {
+        FView = TQtLineEditSeam::TakeView(*this, TextLine(), FLine.Changes, FLine.IsRightToLeft());
+        TQtLineEditSeam::FollowLength(*this, FLine.Text.size());
+    }
+    if (changed || lent) {
         const TQuietScreenReaders quiet(this, TQuietScreenReaders::TKept::TextChanges);
         setText(FLine.Text);
     }
@@ -222,7 +226,7 @@ void TEdit::Store() {
     else
         setCursorPosition(static_cast<int>(FLine.Cursor));
     if (wasLong && !IsLong())
-        HandViewToQt();
+        TQtLineEditSeam::HandView(*this, TextLine(), FView);
     FEditing = false;
     if (changed) {
         ReportChanges();
@@ -230,40 +234,26 @@ void TEdit::Store() {
     }
 }
 
-// Qt's line edit lets go of a long text while the box changes it, so that the box's copy is the
-// only one and is changed in place: a copy of megabytes costs milliseconds, and tens of them when
-// its memory is fresh. No one hears of the text emptied; Store gives Qt the changed text.
-void TEdit::LetGoOfText() {
-    if (!IsLong())
-        return;
-    const QSignalBlocker quietBox(this);
-    const TQuietScreenReaders quietReaders(this, TQuietScreenReaders::TKept::Everything);
-    setText(QString());
-}
-
 // An edit by a screen reader: one undo step, as a paste is.
 void TEdit::Replace(qsizetype from, qsizetype to, const QString& with) {
-    Perform([&](TLineText& line) {
-        line.Separate();
-        line.SetSelection(from, to - from);
-        line.Insert(with);
-        line.Separate();
-    });
+    Perform(
+        [&](TLineText& line) {
+            line.Separate();
+            line.SetSelection(from, to - from);
+            line.Insert(with);
+            line.Separate();
+        },
+        true);
 }
 
-void TEdit::Copy(const TLineText& line, QClipboard::Mode mode) {
-    if (line.HasSelection())
-        QGuiApplication::clipboard()->setText(line.SelectedText(), mode);
-}
-
-void TEdit::CopyTo(QClipboard::Mode mode) {
-    Load();
-    Copy(FLine, mode);
+void TEdit::CopyTo(QClipboard::Mode mode) const {
+    if (hasSelectedText())
+        QGuiApplication::clipboard()->setText(selectedText(), mode);
 }
 
 void TEdit::PasteFrom(QClipboard::Mode mode) {
     const QString pasted = QGuiApplication::clipboard()->text(mode);
-    Perform([&](TLineText& line) { line.Paste(pasted); });
+    Perform([&](TLineText& line) { line.Paste(pasted); }, true);
 }
 
 // Each change as Qt's line edit reports its own: the characters inserted or removed.
@@ -287,4 +277,170 @@ void TEdit::ReportChanges() {
         }
     }
     FLine.Changes.clear();
+}
+
+QRect TEdit::TextLine() const {
+    QStyleOptionFrame panel;
+    initStyleOption(&panel);
+    return TQtLineEditSeam::TextLine(style()
+                                         ->subElementRect(QStyle::SE_LineEditContents, &panel, this)
+                                         .marginsRemoved(textMargins()),
+                                     fontMetrics().height());
+}
+
+// The place of a character as the box shows it now, on screen; empty for one scrolled out of
+// sight or without width. A short text lies where Qt draws it, scrolled so far as to put Qt's
+// cursor where Qt reports it: in the middle of Qt's cursor rectangle.
+QRect TEdit::CharacterRect(qsizetype offset) const {
+    const QString all = text();
+    if (offset < 0 || offset >= all.size())
+        return {};
+    const QRect line = TextLine();
+    TLineText characters;
+    characters.Text = all;
+    const qsizetype next = characters.NextCharacter(offset);
+    qreal left = 0;
+    qreal right = 0;
+    if (IsLong()) {
+        const TShownPart shown(all, cursorPosition(), font(), line, FView,
+                               TShownPart::TScroll::ToCursor);
+        if (offset < shown.Start || offset >= shown.End)
+            return {};
+        const QTextLine shownLine = shown.Layout.lineAt(0);
+        left = shown.Origin.x() + shownLine.cursorToX(static_cast<int>(offset - shown.Start));
+        right = shown.Origin.x() +
+                shownLine.cursorToX(static_cast<int>(std::min(next, shown.End) - shown.Start));
+    } else {
+        QTextLayout layout(displayText(), font());
+        layout.beginLayout();
+        const QTextLine textLine = layout.createLine();
+        layout.endLayout();
+        const qreal scrolled =
+            QRectF(cursorRect()).center().x() - qRound(textLine.cursorToX(cursorPosition()));
+        left = scrolled + textLine.cursorToX(static_cast<int>(offset));
+        right = scrolled + textLine.cursorToX(static_cast<int>(next));
+    }
+    const QRect shown =
+        line.adjusted(-TQtLineEditSeam::TextMargin, 0, TQtLineEditSeam::TextMargin, 0);
+    return QRectF(left, line.top(), right - left, line.height()).normalized().toAlignedRect() &
+           shown;
+}
+
+// Qt's cursorPositionAt only reads, though it is not declared const.
+qsizetype TEdit::OffsetAt(const QPoint& at) const {
+    return IsLong() ? PositionAt(at.x()) : const_cast<TEdit*>(this)->cursorPositionAt(at);
+}
+
+QVariant TEdit::inputMethodQuery(Qt::InputMethodQuery query) const {
+    return QLineEdit::inputMethodQuery(query);
+}
+
+void TEdit::paintEvent(QPaintEvent* event) {
+    if (!IsLong()) {
+        QLineEdit::paintEvent(event);
+        return;
+    }
+    QPainter painter(this);
+    QStyleOptionFrame panel;
+    initStyleOption(&panel);
+    style()->drawPrimitive(QStyle::PE_PanelLineEdit, &panel, &painter, this);
+
+    const QRect line = TextLine();
+    painter.setClipRect(
+        line.adjusted(-TQtLineEditSeam::TextMargin, 0, TQtLineEditSeam::TextMargin, 0));
+    const TShownPart shown(text(), cursorPosition(), font(), line, FView,
+                           TShownPart::TScroll::ToCursor);
+    FView = shown.View;
+    QList<QTextLayout::FormatRange> selections;
+    const qsizetype selectedFrom = std::max<qsizetype>(selectionStart(), shown.Start);
+    const qsizetype selectedTo = std::min<qsizetype>(selectionEnd(), shown.End);
+    if (hasSelectedText() && selectedFrom < selectedTo) {
+        QTextLayout::FormatRange selected;
+        selected.start = static_cast<int>(selectedFrom - shown.Start);
+        selected.length = static_cast<int>(selectedTo - selectedFrom);
+        selected.format.setBackground(palette().highlight());
+        selected.format.setForeground(palette().highlightedText());
+        selections << selected;
+    }
+    painter.setPen(palette().text().color());
+    shown.Layout.draw(&painter, shown.Origin, selections);
+    if (hasFocus() && !isReadOnly())
+        shown.Layout.drawCursor(&painter, shown.Origin,
+                                static_cast<int>(cursorPosition() - shown.Start),
+                                style()->pixelMetric(QStyle::PM_TextCursorWidth, &panel, this));
+}
+
+// As the mouse meets it: the view as last painted.
+qsizetype TEdit::PositionAt(qreal x) const {
+    return TShownPart(text(), cursorPosition(), font(), TextLine(), FView,
+                      TShownPart::TScroll::AsPainted)
+        .PositionAt(x);
+}
+
+void TEdit::mousePressEvent(QMouseEvent* event) {
+    NoteInput();
+    if (!IsLong() || event->button() == Qt::RightButton) {
+        QLineEdit::mousePressEvent(event);
+        return;
+    }
+    const QPoint at = event->position().toPoint();
+    if (FTripleClick.isActive() &&
+        (at - FDoubleClickedAt).manhattanLength() < QApplication::startDragDistance()) {
+        Perform([](TLineText& line) { line.SelectAll(); }, false);
+        FAnchor = 0;
+        return;
+    }
+    const auto position = static_cast<int>(PositionAt(at.x()));
+    if (event->modifiers().testFlag(Qt::ShiftModifier)) {
+        const qsizetype cursor = cursorPosition();
+        FAnchor = !hasSelectedText()           ? cursor
+                  : cursor == selectionStart() ? selectionEnd()
+                                               : selectionStart();
+        setSelection(static_cast<int>(FAnchor), position - static_cast<int>(FAnchor));
+    } else {
+        FAnchor = position;
+        setCursorPosition(position);
+    }
+}
+
+void TEdit::mouseMoveEvent(QMouseEvent* event) {
+    if (!IsLong() || !event->buttons().testFlag(Qt::LeftButton)) {
+        QLineEdit::mouseMoveEvent(event);
+        return;
+    }
+    setSelection(static_cast<int>(FAnchor),
+                 static_cast<int>(PositionAt(event->position().x()) - FAnchor));
+}
+
+// The middle button pastes the X11 selection, and a selection by the mouse becomes it.
+void TEdit::mouseReleaseEvent(QMouseEvent* event) {
+    const bool selection = QGuiApplication::clipboard()->supportsSelection();
+    if (selection && event->button() == Qt::MiddleButton && !isReadOnly()) {
+        Perform([](TLineText& line) { line.Deselect(); }, false);
+        PasteFrom(QClipboard::Selection);
+        return;
+    }
+    QLineEdit::mouseReleaseEvent(event);
+    if (selection && IsLong() && event->button() == Qt::LeftButton)
+        CopyTo(QClipboard::Selection);
+}
+
+// Selects the word as QLineEdit selects it.
+void TEdit::mouseDoubleClickEvent(QMouseEvent* event) {
+    if (!IsLong() || event->button() != Qt::LeftButton) {
+        QLineEdit::mouseDoubleClickEvent(event);
+        return;
+    }
+    const qsizetype at = PositionAt(event->position().x());
+    Perform([at](TLineText& line) { line.SelectWordAt(at); }, false);
+    FAnchor = selectionStart();
+    FTripleClick.start(QApplication::doubleClickInterval(), this);
+    FDoubleClickedAt = event->position().toPoint();
+}
+
+void TEdit::timerEvent(QTimerEvent* event) {
+    if (event->timerId() == FTripleClick.timerId())
+        FTripleClick.stop();
+    else
+        QLineEdit::timerEvent(event);
 }
