@@ -14,6 +14,11 @@
 #include <algorithm>
 #include <optional>
 #include <random>
+#ifdef SUMAREL_SCREEN_READER
+#include <QtGui/private/qguiapplication_p.h>
+#include <QtGui/qpa/qplatformaccessibility.h>
+#include <QtGui/qpa/qplatformintegration.h>
+#endif
 
 namespace {
 
@@ -367,6 +372,38 @@ QStringList RandomActions(std::mt19937& random, const QString& kind, int count) 
     return actions;
 }
 
+// What a screen reader hears of the box listened to: the changes of its text and the moves of its
+// cursor, in order.
+QStringList Heard;
+QObject* Listened = nullptr;
+
+void Hear(QAccessibleEvent* event) {
+    if (event->object() != Listened)
+        return;
+    const auto shown = [](const QString& text) {
+        return text.size() > 40 ? text.left(20) + "…(" + QString::number(text.size()) + ")" : text;
+    };
+    if (event->type() == QAccessible::TextInserted) {
+        const auto* insert = static_cast<QAccessibleTextInsertEvent*>(event);
+        Heard << QString("inserted at %1: \"%2\"")
+                     .arg(insert->changePosition())
+                     .arg(shown(insert->textInserted()));
+    } else if (event->type() == QAccessible::TextRemoved) {
+        const auto* remove = static_cast<QAccessibleTextRemoveEvent*>(event);
+        Heard << QString("removed at %1: \"%2\"")
+                     .arg(remove->changePosition())
+                     .arg(shown(remove->textRemoved()));
+    } else if (event->type() == QAccessible::TextUpdated) {
+        const auto* update = static_cast<QAccessibleTextUpdateEvent*>(event);
+        Heard << QString("replaced at %1: \"%2\" by \"%3\"")
+                     .arg(update->changePosition())
+                     .arg(shown(update->textRemoved()), shown(update->textInserted()));
+    } else if (event->type() == QAccessible::TextCaretMoved) {
+        Heard << QString("cursor at %1")
+                     .arg(static_cast<QAccessibleTextCursorEvent*>(event)->cursorPosition());
+    }
+}
+
 } // namespace
 
 // The edit box against Qt's own line edit: the same texts and the same keys, typing, composed
@@ -380,10 +417,10 @@ private:
     TEdit* FBox = nullptr;
     QLineEdit* FReference = nullptr;
 
-    // Of QLineEdit, with fault given, the run stops before a click in a long text that lands
-    // where the box cannot follow, and fault tells which.
-    TOutcome Run(QLineEdit* box, const QString& text, const QStringList& actions,
-                 std::optional<qsizetype>* fault = nullptr) {
+    // What the box holds after each action. Of QLineEdit, with fault given, the run stops before
+    // a click in a long text that lands where the box cannot follow, and fault tells which.
+    QList<TOutcome> Run(QLineEdit* box, const QString& text, const QStringList& actions,
+                        std::optional<qsizetype>* fault = nullptr) {
         QGuiApplication::clipboard()->setText("schránka");
         if (HasPrimary())
             QGuiApplication::clipboard()->setText("výběr", QClipboard::Selection);
@@ -395,6 +432,7 @@ private:
         box->setFocus(Qt::MouseFocusReason);
         box->setCursorPosition(0);
         box->repaint();
+        QList<TOutcome> outcomes;
         // Painted after each action as on screen: both scroll their text as they paint.
         for (qsizetype i = 0; i < actions.size(); ++i) {
             const QString& action = actions.at(i);
@@ -404,34 +442,36 @@ private:
             }
             Perform(box, action);
             box->repaint();
+            outcomes.append({box->text(), box->cursorPosition(), box->selectionStart(),
+                             box->selectedText(), QGuiApplication::clipboard()->text(),
+                             HasPrimary()
+                                 ? QGuiApplication::clipboard()->text(QClipboard::Selection)
+                                 : QString()});
         }
-        const TOutcome outcome{
-            box->text(),
-            box->cursorPosition(),
-            box->selectionStart(),
-            box->selectedText(),
-            QGuiApplication::clipboard()->text(),
-            HasPrimary() ? QGuiApplication::clipboard()->text(QClipboard::Selection) : QString()};
         box->setText({}); // what the box last held never shows in the other's run
-        return outcome;
+        return outcomes;
     }
 
-    // Empty when both boxes agree, else what each holds. Where a click in a long text lands in
-    // QLineEdit where the box cannot follow, the boxes are compared before that click.
+    // Empty when both boxes agree after every action, else what each holds after the first
+    // action they part at. Where a click in a long text lands in QLineEdit where the box cannot
+    // follow, the boxes are compared before that click.
     QString Difference(const QString& text, QStringList actions) {
         NewBoxes();
         std::optional<qsizetype> fault;
-        TOutcome expected = Run(FReference, text, actions, &fault);
+        QList<TOutcome> expected = Run(FReference, text, actions, &fault);
         if (fault) {
             actions = actions.first(*fault);
             NewBoxes();
             expected = Run(FReference, text, actions);
         }
-        const TOutcome actual = Run(FBox, text, actions);
-        if (actual == expected)
-            return {};
-        return "\n  box:      " + Describe(actual, expected) +
-               "\n  QLineEdit: " + Describe(expected, actual);
+        const QList<TOutcome> actual = Run(FBox, text, actions);
+        for (qsizetype i = 0; i < actions.size(); ++i) {
+            if (actual.at(i) != expected.at(i))
+                return QString("\n  after %1 \"%2\"").arg(i + 1).arg(actions.at(i)) +
+                       "\n  box:      " + Describe(actual.at(i), expected.at(i)) +
+                       "\n  QLineEdit: " + Describe(expected.at(i), actual.at(i));
+        }
+        return {};
     }
 
     // The fewest actions, dropped one at a time, that still tell the boxes apart.
@@ -520,6 +560,10 @@ private slots:
         row("word moves stop at punctuation", "words", 5000,
             {"Ctrl+Right", "Ctrl+Right", "Ctrl+Right", "Ctrl+Del", "Ctrl+Left", "Ctrl+Backspace"});
         row("typing undoes as one run", "words", 5000, {"type abc", "Ctrl+Z"});
+        for (const int length : {300, 5000})
+            QTest::addRow("an undo after a cursor move undoes the typing since, of %d", length)
+                << "words" << length
+                << QStringList{"End", "type ab", "Left", "type c", "Ctrl+Z", "Ctrl+Z"};
         row("every step undoes back to the start", "words", 5000,
             {"type a", "Right", "type b", "Ctrl+Z", "Ctrl+Z"});
         row("an undone cut selects its text again", "words", 5000,
@@ -605,6 +649,57 @@ private slots:
                                  .arg(shrunk.join("\", \""))
                                  .arg(Difference(text, shrunk))));
         }
+    }
+    // A screen reader hears of each edit of the box as of Qt's line edit: the change, with the
+    // characters removed or inserted and their place, and then the cursor where it now stands.
+    // Of an undo, which Qt's line edit keeps from it, it hears what the undo brought back.
+    void ScreenReaderHearsAsFromQLineEdit_data() {
+        QTest::addColumn<int>("length");
+        QTest::addColumn<QStringList>("actions");
+        QTest::addColumn<QStringList>("beyondQt");
+        for (const int length : {300, 5000}) {
+            const auto row = [length](const char* name, const QStringList& actions,
+                                      const QStringList& beyondQt = {}) {
+                QTest::addRow("%s, %d characters", name, length) << length << actions << beyondQt;
+            };
+            row("a backspace", {"End", "Backspace"});
+            row("a delete", {"Right", "Del"});
+            row("a cut", {"Shift+Right", "Shift+Right", "Ctrl+X"});
+            row("a selection typed over", {"Shift+Right", "Shift+Right", "type x"});
+            row("typing", {"Right", "type ab"});
+            row("an undone delete", {"Right", "Right", "Del", "Ctrl+Z"}, {"inserted at 2: \"o\""});
+        }
+    }
+    void ScreenReaderHearsAsFromQLineEdit() {
+#ifndef SUMAREL_SCREEN_READER
+        QSKIP("Qt's private headers are not installed");
+#else
+        QFETCH(int, length);
+        QFETCH(QStringList, actions);
+        QFETCH(QStringList, beyondQt);
+        QPlatformAccessibility* platform =
+            QGuiApplicationPrivate::platformIntegration()->accessibility();
+        QVERIFY(platform);
+        QList<QStringList> heard;
+        for (QLineEdit* box : {FReference, static_cast<QLineEdit*>(FBox)}) {
+            box->setText(MakeText("words", length));
+            box->setFocus();
+            box->setCursorPosition(0);
+            box->repaint();
+            Heard.clear();
+            Listened = box;
+            platform->setActive(true);
+            QAccessible::installUpdateHandler(&Hear);
+            for (const QString& action : actions) {
+                Perform(box, action);
+                box->repaint();
+            }
+            QAccessible::installUpdateHandler(nullptr);
+            platform->setActive(false);
+            heard << Heard;
+        }
+        QCOMPARE(heard[1], heard[0] + beyondQt);
+#endif
     }
     // Where Qt's line edit would place a click at neither edge of the character clicked, a long
     // box lands at the place nearest the click.

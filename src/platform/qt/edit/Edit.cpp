@@ -187,6 +187,7 @@ void TEdit::contextMenuEvent(QContextMenuEvent* event) {
 // milliseconds, and tens of them when its memory is fresh. No one hears of Qt's text emptied;
 // Store gives Qt the text back.
 void TEdit::Perform(const std::function<void(TLineText&)>& action, bool edits) {
+    const qsizetype cursorBefore = cursorPosition();
     FLine.Text = text();
     FLine.Cursor = cursorPosition();
     FLine.SelectionStart = hasSelectedText() ? selectionStart() : 0;
@@ -199,13 +200,14 @@ void TEdit::Perform(const std::function<void(TLineText&)>& action, bool edits) {
         setText(QString());
     }
     action(FLine);
-    Store(lent);
+    Store(lent, cursorBefore);
     FLine.Text = QString();
 }
 
 // A long text is hidden from Qt's display before Qt sees it, so Qt never lays it out. Screen
-// readers hear of the changes themselves, not of a new text.
-void TEdit::Store(bool lent) {
+// readers hear, as from Qt's line edit, of the changes themselves, not of a new text, and then of
+// the cursor if it moved.
+void TEdit::Store(bool lent, qsizetype cursorBefore) {
     const bool changed = !FLine.Changes.empty();
     // Qt has let go of a long text for the edit; its display is still hidden.
     const bool wasLong = echoMode() == NoEcho;
@@ -214,24 +216,29 @@ void TEdit::Store(bool lent) {
         FView = TQtLineEditSeam::TakeView(*this, TextLine(), FLine.Changes, FLine.IsRightToLeft());
         TQtLineEditSeam::FollowLength(*this, FLine.Text.size());
     }
-    if (changed || lent) {
-        const TQuietScreenReaders quiet(this, TQuietScreenReaders::TKept::TextChanges);
-        setText(FLine.Text);
+    {
+        const TQuietScreenReaders quiet(this, TQuietScreenReaders::TKept::Edits);
+        if (changed || lent)
+            setText(FLine.Text);
+        const auto start = static_cast<int>(std::max<qsizetype>(FLine.SelectionStart, 0));
+        const auto end = static_cast<int>(FLine.SelectionEnd);
+        if (FLine.HasSelection())
+            setSelection(FLine.Cursor == start ? end : start,
+                         FLine.Cursor == start ? start - end : end - start);
+        else
+            setCursorPosition(static_cast<int>(FLine.Cursor));
+        if (wasLong && !IsLong())
+            TQtLineEditSeam::HandView(*this, TextLine(), FView);
     }
-    const auto start = static_cast<int>(std::max<qsizetype>(FLine.SelectionStart, 0));
-    const auto end = static_cast<int>(FLine.SelectionEnd);
-    if (FLine.HasSelection())
-        setSelection(FLine.Cursor == start ? end : start,
-                     FLine.Cursor == start ? start - end : end - start);
-    else
-        setCursorPosition(static_cast<int>(FLine.Cursor));
-    if (wasLong && !IsLong())
-        TQtLineEditSeam::HandView(*this, TextLine(), FView);
     FEditing = false;
-    if (changed) {
-        ReportChanges();
-        emit textEdited(text());
+    ReportChanges();
+    // A selection reaches them as Qt reports it, with its cursor.
+    if (QAccessible::isActive() && !hasSelectedText() && cursorPosition() != cursorBefore) {
+        QAccessibleTextCursorEvent moved(this, cursorPosition());
+        QAccessible::updateAccessibility(&moved);
     }
+    if (changed)
+        emit textEdited(text());
 }
 
 // An edit by a screen reader: one undo step, as a paste is.

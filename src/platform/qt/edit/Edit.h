@@ -58,7 +58,7 @@ private:
 
     // Every action on the text goes through Perform, on the text lent by Qt's line edit.
     void Perform(const std::function<void(TLineText&)>& action, bool edits);
-    void Store(bool lent);
+    void Store(bool lent, qsizetype cursorBefore);
     void ReportChanges();
     void CopyTo(QClipboard::Mode mode) const;
     void PasteFrom(QClipboard::Mode mode);
