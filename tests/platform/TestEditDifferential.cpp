@@ -129,13 +129,29 @@ void Compose(QWidget* box, const QStringList& parts) {
     QApplication::sendEvent(box, &event);
 }
 
-// One action: a key as QKeySequence names it, "type TEXT", "im ...", or the mouse at a place:
-// "click X", "shiftclick X", "dclick X", "tclick X", "middle X", "drag X Y".
+// An edit through a screen reader's interface: "reader insert AT TEXT", "reader delete FROM TO",
+// "reader set TEXT".
+void EditAsReader(QWidget* box, const QStringList& parts) {
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(box);
+    QAccessibleEditableTextInterface* editable = accessible->editableTextInterface();
+    QVERIFY(editable);
+    if (parts.at(1) == "insert")
+        editable->insertText(parts.at(2).toInt(), parts.at(3));
+    else if (parts.at(1) == "delete")
+        editable->deleteText(parts.at(2).toInt(), parts.at(3).toInt());
+    else
+        accessible->setText(QAccessible::Value, parts.mid(2).join(u' '));
+}
+
+// One action: a key as QKeySequence names it, "type TEXT", "im ...", "reader ...", or the mouse at
+// a place: "click X", "shiftclick X", "dclick X", "tclick X", "middle X", "drag X Y".
 void Perform(QWidget* box, const QString& action) {
     const QStringList parts = action.split(u' ');
     const auto at = [&](int i) { return QPoint(parts.at(i).toInt(), box->height() / 2); };
     const QString& verb = parts.front();
-    if (verb == "type") {
+    if (verb == "reader") {
+        EditAsReader(box, parts);
+    } else if (verb == "type") {
         Type(box, action.mid(5));
     } else if (verb == "im") {
         Compose(box, parts.mid(1));
@@ -560,6 +576,14 @@ private slots:
         row("word moves stop at punctuation", "words", 5000,
             {"Ctrl+Right", "Ctrl+Right", "Ctrl+Right", "Ctrl+Del", "Ctrl+Left", "Ctrl+Backspace"});
         row("typing undoes as one run", "words", 5000, {"type abc", "Ctrl+Z"});
+        for (const int length : {300, 5000}) {
+            QTest::addRow("a screen reader's insertion puts the cursor at the end, of %d", length)
+                << "words" << length << QStringList{"Right", "reader insert 6 abc", "type x"};
+            QTest::addRow("a screen reader's deletion puts the cursor at the end, of %d", length)
+                << "words" << length << QStringList{"Right", "reader delete 2 8", "type x"};
+            QTest::addRow("a screen reader's new text puts the cursor at the end, of %d", length)
+                << "words" << length << QStringList{"Right", "reader set nový text", "type x"};
+        }
         for (const int length : {300, 5000})
             QTest::addRow("an undo after a cursor move undoes the typing since, of %d", length)
                 << "words" << length

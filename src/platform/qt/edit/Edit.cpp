@@ -241,14 +241,15 @@ void TEdit::Store(bool lent, qsizetype cursorBefore) {
         emit textEdited(text());
 }
 
-// An edit by a screen reader: one undo step, as a paste is.
+// An edit by a screen reader: one undo step, as a paste is, where Qt's line edit would forget what
+// the user did before. As there, the cursor then stands at the end of the text.
 void TEdit::Replace(qsizetype from, qsizetype to, const QString& with) {
     Perform(
         [&](TLineText& line) {
             line.Separate();
             line.SetSelection(from, to - from);
             line.Insert(with);
-            line.Separate();
+            line.MoveCursor(line.Text.size(), false);
         },
         true);
 }
