@@ -68,6 +68,7 @@ struct TOutcome {
     QString Selected;
     QString Clipboard;
     QString Primary;
+    QRect InputMethodCursor; // where an input method opens its window
 
     bool operator==(const TOutcome&) const = default;
 };
@@ -80,14 +81,19 @@ QString Describe(const TOutcome& outcome, const TOutcome& other) {
     const auto shown = [](const QString& text) {
         return text.size() > 40 ? text.left(20) + "…(" + QString::number(text.size()) + ")" : text;
     };
+    const QRect& input = outcome.InputMethodCursor;
     return QString("length %1, differs from %2: \"%3\"; cursor %4, selection %5 \"%6\", "
-                   "clipboard \"%7\", primary \"%8\"")
+                   "clipboard \"%7\", primary \"%8\", input method's cursor %9,%10 %11x%12")
         .arg(outcome.Text.size())
         .arg(same)
         .arg(outcome.Text.mid(same, 12))
         .arg(outcome.Cursor)
         .arg(outcome.SelectionStart)
-        .arg(shown(outcome.Selected), shown(outcome.Clipboard), shown(outcome.Primary));
+        .arg(shown(outcome.Selected), shown(outcome.Clipboard), shown(outcome.Primary))
+        .arg(input.x())
+        .arg(input.y())
+        .arg(input.width())
+        .arg(input.height());
 }
 
 bool HasPrimary() {
@@ -432,6 +438,9 @@ private:
     std::optional<TApplication> FApplication;
     TEdit* FBox = nullptr;
     QLineEdit* FReference = nullptr;
+    // Of the sequences chosen by hand: with a run of the other direction than the line's, or a
+    // line drawn taller by a fallback font, the box's rectangle lies elsewhere.
+    bool FCompareInputMethod = false;
 
     // What the box holds after each action. Of QLineEdit, with fault given, the run stops before
     // a click in a long text that lands where the box cannot follow, and fault tells which.
@@ -458,11 +467,13 @@ private:
             }
             Perform(box, action);
             box->repaint();
-            outcomes.append({box->text(), box->cursorPosition(), box->selectionStart(),
-                             box->selectedText(), QGuiApplication::clipboard()->text(),
-                             HasPrimary()
-                                 ? QGuiApplication::clipboard()->text(QClipboard::Selection)
-                                 : QString()});
+            outcomes.append(
+                {box->text(), box->cursorPosition(), box->selectionStart(), box->selectedText(),
+                 QGuiApplication::clipboard()->text(),
+                 HasPrimary() ? QGuiApplication::clipboard()->text(QClipboard::Selection)
+                              : QString(),
+                 FCompareInputMethod ? box->inputMethodQuery(Qt::ImCursorRectangle).toRect()
+                                     : QRect()});
         }
         box->setText({}); // what the box last held never shows in the other's run
         return outcomes;
@@ -636,7 +647,9 @@ private slots:
         QFETCH(QString, kind);
         QFETCH(int, length);
         QFETCH(QStringList, actions);
+        FCompareInputMethod = true;
         const QString difference = Difference(MakeText(kind, length), actions);
+        FCompareInputMethod = false;
         QVERIFY2(difference.isEmpty(), qPrintable(difference));
     }
 

@@ -339,8 +339,19 @@ qsizetype TEdit::OffsetAt(const QPoint& at) const {
     return IsLong() ? PositionAt(at.x()) : const_cast<TEdit*>(this)->cursorPositionAt(at);
 }
 
+// An input method opens its window at the cursor of a long text as the box shows it, past the
+// composition; Qt would place it by a scroll it keeps for a text it no longer shows.
 QVariant TEdit::inputMethodQuery(Qt::InputMethodQuery query) const {
-    return QLineEdit::inputMethodQuery(query);
+    const QVariant answer = QLineEdit::inputMethodQuery(query);
+    if (query != Qt::ImCursorRectangle || !IsLong())
+        return answer;
+    const TShownPart shown(text(), cursorPosition(), font(), TextLine(), FView,
+                           TShownPart::TScroll::ToCursor);
+    const QTextLine line = shown.Layout.lineAt(0);
+    const qreal x = shown.Origin.x() +
+                    line.cursorToX(static_cast<int>(cursorPosition() - shown.Start)) +
+                    QFontMetricsF(font()).horizontalAdvance(FPreedit);
+    return TQtLineEditSeam::CursorRectangle(answer.toRect(), x, line);
 }
 
 void TEdit::paintEvent(QPaintEvent* event) {

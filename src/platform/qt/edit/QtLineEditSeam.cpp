@@ -21,6 +21,12 @@ QRect TQtLineEditSeam::TextLine(const QRect& contents, int fontHeight) {
             contents.width() - 2 * TextMargin, fontHeight};
 }
 
+QRect TQtLineEditSeam::CursorRectangle(QRect qt, qreal x, const QTextLine& line) {
+    qt.moveLeft(qRound(x) - CursorReach);
+    qt.setHeight(static_cast<int>(line.height() + 1));
+    return qt;
+}
+
 // The view counts from a place that no change moved, a strong character of the line's direction
 // left of every change, or from the line's left end where there is none or the edit turns the
 // line's direction.

@@ -12,7 +12,8 @@
 //   1. A line edit in NoEcho mode lays out and draws no text, however long its text, and keeps
 //      its input method hints when switched back.
 //   2. The cursor rectangle of a line edit (cursorRect(), Qt::ImCursorRectangle) reaches
-//      CursorReach pixels left of the cursor's x on the line, which Qt rounds.
+//      CursorReach pixels left of the cursor's x on the line, which Qt rounds, and is as high as
+//      the laid-out line and one pixel more, cut to whole pixels.
 //   3. A line edit draws its text TextMargin pixels in from the style's SE_LineEditContents,
 //      less the text margins, centred in its height.
 //   4. A line edit scrolls its text only as it paints, and a paint with a line wide enough for
@@ -33,6 +34,8 @@ public:
     static TShownPart::TView TakeView(const QLineEdit& box, const QRect& line,
                                       const std::vector<TLineText::TChange>& changes,
                                       bool rightToLeftAfter);
+    // Qt's rectangle moved to a cursor at x in the box on the line laid out (2).
+    static QRect CursorRectangle(QRect qt, qreal x, const QTextLine& line);
     // Sets Qt's scroll of a text handed back to its display to the view the box showed (4).
     static void HandView(QLineEdit& box, const QRect& line, const TShownPart::TView& view);
 };
