@@ -595,6 +595,12 @@ private slots:
             QTest::addRow("a screen reader's new text puts the cursor at the end, of %d", length)
                 << "words" << length << QStringList{"Right", "reader set nový text", "type x"};
         }
+        for (const int length : {300, 5000}) {
+            QTest::addRow("a redo over a cursor move leaves the cursor where qt's does, of %d",
+                          length)
+                << "words" << length << QStringList{"type ab", "Right",        "type c", "Ctrl+Z",
+                                                    "Ctrl+Z",  "Ctrl+Shift+Z", "type d"};
+        }
         for (const int length : {300, 5000})
             QTest::addRow("an undo after a cursor move undoes the typing since, of %d", length)
                 << "words" << length

@@ -69,6 +69,9 @@ private slots:
             {"abc", "ab"});
         row("an undone step is redone", "ab", 2, {"type cd", "Ctrl+Z", "Ctrl+Shift+Z"}, "abcd", 4,
             "", {"ab"});
+        // Qt records the move with the cursor already past the first character typed after it.
+        row("a redo stops past the move's first character", "", 0,
+            {"type ab", "Left", "type c", "Ctrl+Z", "Ctrl+Z", "Ctrl+Shift+Z"}, "ab", 2, "", {""});
         row("typing after an undo drops the redo", "ab", 2, {"type c", "Ctrl+Z", "type d"}, "abd",
             3, "", {"ab"});
         row("word moves stop at punctuation", "foo.bar baz", 0,

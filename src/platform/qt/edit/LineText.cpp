@@ -278,10 +278,12 @@ bool TLineText::IsRightToLeft(const QString& text) {
 }
 
 // Qt's records of one edit: runs of one kind follow a change of kind after a move of the cursor.
-void TLineText::Add(TRecord record) {
+// The record of the move keeps the cursor as Qt's does, which has moved on by the advance.
+void TLineText::Add(TRecord record, qsizetype separatorAdvance) {
     FHistory.erase(FHistory.begin() + static_cast<std::ptrdiff_t>(FUndoState), FHistory.end());
     if (FSeparator && FUndoState > 0 && FHistory[FUndoState - 1].Kind != Separator)
-        FHistory.push_back({Separator, 0, {}, SelectionStart, SelectionEnd, Cursor});
+        FHistory.push_back(
+            {Separator, 0, {}, SelectionStart, SelectionEnd, Cursor + separatorAdvance});
     FSeparator = false;
     FHistory.push_back(std::move(record));
     FUndoState = FHistory.size();
@@ -292,7 +294,8 @@ void TLineText::InsertRun(const QString& text) {
         Add({Selection, 0, {}, SelectionStart, SelectionEnd, Cursor});
     if (text.isEmpty())
         return;
-    Add({Inserted, Cursor, text, -1, -1, 0});
+    // Qt records each character inserted with the cursor already past it.
+    Add({Inserted, Cursor, text, -1, -1, 0}, 1);
     Change(Cursor, {}, text);
     Cursor += text.size();
 }

@@ -91,7 +91,7 @@ private:
         qsizetype Last() const { return First + Run.size() - 1; }
     };
 
-    void Add(TRecord record);
+    void Add(TRecord record, qsizetype separatorAdvance = 0);
     void DeleteOne(bool backward);
     void Change(qsizetype position, const QString& removed, const QString& inserted);
 
