@@ -68,7 +68,9 @@ struct TOutcome {
     QString Selected;
     QString Clipboard;
     QString Primary;
-    QRect InputMethodCursor; // where an input method opens its window
+    // Where an input method opens its window; not its top, which in Qt's line edit follows the
+    // fallback fonts of characters anywhere in the line.
+    QRect InputMethodCursor;
 
     bool operator==(const TOutcome&) const = default;
 };
@@ -394,6 +396,11 @@ QStringList RandomActions(std::mt19937& random, const QString& kind, int count) 
     return actions;
 }
 
+QRect InputMethodCursor(const QWidget& box) {
+    const QRect cursor = box.inputMethodQuery(Qt::ImCursorRectangle).toRect();
+    return cursor.translated(0, -cursor.top());
+}
+
 // What a screen reader hears of the box listened to: the changes of its text and the moves of its
 // cursor, in order.
 QStringList Heard;
@@ -467,13 +474,12 @@ private:
             }
             Perform(box, action);
             box->repaint();
-            outcomes.append(
-                {box->text(), box->cursorPosition(), box->selectionStart(), box->selectedText(),
-                 QGuiApplication::clipboard()->text(),
-                 HasPrimary() ? QGuiApplication::clipboard()->text(QClipboard::Selection)
-                              : QString(),
-                 FCompareInputMethod ? box->inputMethodQuery(Qt::ImCursorRectangle).toRect()
-                                     : QRect()});
+            outcomes.append({box->text(), box->cursorPosition(), box->selectionStart(),
+                             box->selectedText(), QGuiApplication::clipboard()->text(),
+                             HasPrimary()
+                                 ? QGuiApplication::clipboard()->text(QClipboard::Selection)
+                                 : QString(),
+                             FCompareInputMethod ? InputMethodCursor(*box) : QRect()});
         }
         box->setText({}); // what the box last held never shows in the other's run
         return outcomes;
