@@ -7,7 +7,7 @@
 #include <vector>
 
 // Where the box meets Qt's line edit through behaviours that Qt does not document and an update
-// of Qt may change. Each was read from Qt 6.4.2 (Debian 12); the edit box's test checks each
+// of Qt may change. Each was read from Qt 6.4.2 (Debian 12); test_qt_line_edit_seam checks each
 // against the Qt it runs on:
 //   1. A line edit in NoEcho mode lays out and draws no text, however long its text, and keeps
 //      its input method hints when switched back.
