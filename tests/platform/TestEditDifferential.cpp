@@ -43,6 +43,8 @@ QStringList Words(const QString& kind) {
         return {"😀", "👍🏽", "👨‍👩‍👧", "🇨🇿", "a😀b", "ok!"};
     if (kind == "plain")
         return {"slovo", "12", "čas", "345", "a\nb"};
+    if (kind == "controls")
+        return {"\x01\x02", "a\tb", "\u2028", "x\x1f", "\r\n", "\u2029"};
     if (kind == "hebrew")
         return {"שלום", "עולם", "ספר,", "מה?", "טוב.", "12"};
     return {"slovo", "שלום", "12", "عربي", "😀", "x.y", "e\u0301"};
@@ -607,6 +609,9 @@ private slots:
                 << "words" << length << QStringList{"type ab", "Right",        "type c", "Ctrl+Z",
                                                     "Ctrl+Z",  "Ctrl+Shift+Z", "type d"};
         }
+        for (const auto& [length, x] : {std::pair(5780, 4), std::pair(6000, 6)})
+            QTest::addRow("a click at the left edge of tabs scrolled to the end, of %d", length)
+                << "controls" << length << QStringList{"End", QString("click %1").arg(x)};
         for (const int length : {300, 5000})
             QTest::addRow("an undo after a cursor move undoes the typing since, of %d", length)
                 << "words" << length
@@ -669,7 +674,7 @@ private slots:
     // drawing the text itself, and far above it. SUMAREL_EDIT_SEED picks other sequences.
     void RandomSequences_data() {
         AddColumns();
-        for (const char* kind : {"words", "accents", "emoji", "hebrew", "mixed"}) {
+        for (const char* kind : {"words", "accents", "emoji", "hebrew", "mixed", "controls"}) {
             for (int length : {60, 4095, 4096, 4097, 20000})
                 QTest::addRow("%s of %d", kind, length) << QString(kind) << length;
         }

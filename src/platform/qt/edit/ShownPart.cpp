@@ -96,6 +96,16 @@ TShownPart::TShownPart(const QString& text, qsizetype cursor, const QFont& font,
     }
     Start = std::clamp<qsizetype>(Start, 0, size);
     End = std::clamp<qsizetype>(End, 0, size);
+    // A tab reaches the next of the tab stops that Qt sets from the whole line's left end; the
+    // stretch starts at one, after a tab, so that its own tabs reach the stops Qt's reach.
+    if (!rightToLeft && Start > 0) {
+        const qsizetype from = std::max<qsizetype>(Start - ShownLimit, 0);
+        const qsizetype tab = QStringView(text)
+                                  .sliced(from, std::min(Start + ShownLimit / 2, End) - from)
+                                  .lastIndexOf(u'\t');
+        if (tab >= 0)
+            Start = from + tab + 1;
+    }
     if (Start > 0 && Start < size && text.at(Start).isLowSurrogate())
         --Start;
     if (End < size && text.at(End).isLowSurrogate())
