@@ -2,6 +2,7 @@
 
 #include "platform/Backend.h"
 #include "platform/Graphics.h"
+#include "platform/LongTextLength.h"
 
 #include <functional>
 #include <optional>
@@ -9,10 +10,6 @@
 #include <string>
 
 class TForm;
-
-// Texts longer than this in a box are the long ones, which a backend draws, or lets its cursor
-// blink, otherwise than its toolkit would: the toolkit's way costs too much for them.
-inline constexpr int LongTextLength = 4096;
 
 // The controls the window layouts are built from, placed at their designed bounds on their
 // parent under their layout names; texts are UTF-8 throughout. Each class is declared here once

@@ -68,4 +68,4 @@ protected:
     QAction* FAction;
 };
 
-#include "platform/qt/Edit.h"
+#include "platform/qt/edit/Edit.h"
