@@ -477,10 +477,12 @@ class BehaviourRows(PageTest):
         states = {
             "windows": lambda: self.forms_where(lambda form: True),
             "active": self.active_form,
-            "modal": lambda: rest if self.shown(rest) and self.browser.execute_script(
-                "return arguments[0].every(id => document.getElementById(id).inert =="
-                " (id !== arguments[1]));", [f for f in self.FORMS if self.shown(f)], rest)
-                else f"no modal {rest}",
+            "modal": lambda: self.browser.execute_script(
+                "const wrong = arguments[0].find(id =>"
+                "    document.getElementById(id).inert != (id !== arguments[1]));"
+                "return wrong ? `input to ${wrong}` : arguments[1];",
+                [f for f in self.FORMS if self.shown(f)], rest) if self.shown(rest)
+                else f"no {rest}",
             "box": lambda: rest.split()[0] + " " + self.control(rest.split()[0]).get_property(
                 "value"),
         }
