@@ -230,6 +230,19 @@ const std::vector<TBehaviourRow>& Table(const std::string& name) {
     return table->second;
 }
 
+// Runs each row of the table that this backend runs, on the program's windows made afresh.
+void RunRows(const std::string& table, const std::function<void(const TBehaviourRow&)>& run) {
+    for (const TBehaviourRow& row : Table(table)) {
+        CAPTURE(row.Title());
+        if (const std::string why = row.NotRunOn("win32"); !why.empty()) {
+            MESSAGE("not run: " << why);
+            continue;
+        }
+        const TProgram program;
+        run(row);
+    }
+}
+
 // Whether the system's box shows the message the row expects. The box writes the quote's
 // isolates into its text; a row gives them in "shown" where they belong there, and elsewhere
 // they are not the message's.
@@ -241,13 +254,7 @@ bool ShowsMessage(const std::wstring& boxText, const TBehaviourRow& row) {
 } // namespace
 
 TEST_CASE("The sheet's rows: the buttons total, carry and command it, or bring the error box") {
-    for (const TBehaviourRow& row : Table("sheet")) {
-        CAPTURE(row.Title());
-        if (const std::string why = row.NotRunOn("win32"); !why.empty()) {
-            MESSAGE("not run: " << why);
-            continue;
-        }
-        const TProgram program;
+    RunRows("sheet", [](const TBehaviourRow& row) {
         for (const auto& [box, text] : row.Boxes("typed"))
             Type(box, Widen(text));
         for (const std::string& track : Words(row.Value("unticked")))
@@ -285,7 +292,7 @@ TEST_CASE("The sheet's rows: the buttons total, carry and command it, or bring t
         }
         const std::string expectedTicks = row.Value("ticks");
         CHECK(SheetTicks() == (expectedTicks.empty() ? ticks : expectedTicks));
-    }
+    });
 }
 
 TEST_CASE("A message beyond the longest shown loses its middle, and no surrogate pair is cut") {
@@ -1355,18 +1362,12 @@ private:
 } // namespace
 
 TEST_CASE("The windows' rows: Help, About, the menu bar and the window manager's requests") {
-    for (const TBehaviourRow& row : Table("windows")) {
-        CAPTURE(row.Title());
-        if (const std::string why = row.NotRunOn("win32"); !why.empty()) {
-            MESSAGE("not run: " << why);
-            continue;
-        }
-        const TProgram program;
+    RunRows("windows", [](const TBehaviourRow& row) {
         TSteps steps;
         for (const auto& line : row.Lines)
             if (line.first == "do" || line.first == "see")
                 steps.push_back(line);
         const std::string failure = TWindowSteps(steps).Run();
         CHECK_MESSAGE(failure.empty(), failure);
-    }
+    });
 }

@@ -35,24 +35,16 @@ void AddRows(const std::string& table) {
         QTest::newRow(rows[i].Title().c_str()) << static_cast<int>(i);
 }
 
+// The row of the table that the test's data names.
+const TBehaviourRow& FetchedRow(const std::string& table) {
+    QFETCH(int, index);
+    return Table(table)[index];
+}
+
 // The error box's text as the row expects this backend to show it: Qt draws the quote's
 // isolates without writing them into the text.
 QString ExpectedMessage(const TBehaviourRow& row) {
     return Q(row.Value("message"));
-}
-
-QMap<QString, QString> ReadBoxes() {
-    QMap<QString, QString> texts;
-    for (const QString& name : BoxNames())
-        texts[name] = BoxNamed(name)->text();
-    return texts;
-}
-
-QString SelectedFormat() {
-    for (const TRadioButton* button : {Main->RadioButton1, Main->RadioButton2, Main->RadioButton3})
-        if (button->isChecked())
-            return button->objectName();
-    return {};
 }
 
 QMenuBar* MenuBar() {
@@ -214,8 +206,7 @@ private slots:
 
     void Sheet_data() { AddRows("sheet"); }
     void Sheet() {
-        QFETCH(int, index);
-        const TBehaviourRow& row = Table("sheet")[index];
+        const TBehaviourRow& row = FetchedRow("sheet");
         if (const std::string why = row.NotRunOn("qt"); !why.empty())
             QSKIP(why.c_str());
         for (const auto& [box, text] : row.Boxes("typed"))
@@ -260,8 +251,7 @@ private slots:
 
     void Windows_data() { AddRows("windows"); }
     void Windows() {
-        QFETCH(int, index);
-        const TBehaviourRow& row = Table("windows")[index];
+        const TBehaviourRow& row = FetchedRow("windows");
         if (const std::string why = row.NotRunOn("qt"); !why.empty())
             QSKIP(why.c_str());
         TSteps steps;

@@ -19,22 +19,8 @@ namespace {
 
 constexpr QColor PaleBlue{128, 198, 255};
 
-// Box texts as "name=text"; "*=text" stands for every box not named.
+// Box texts by the box's name.
 using TBoxTexts = QMap<QString, QString>;
-
-TBoxTexts ReadBoxes() {
-    TBoxTexts texts;
-    for (const QString& name : BoxNames())
-        texts[name] = BoxNamed(name)->text();
-    return texts;
-}
-
-QString SelectedFormat() {
-    for (const TRadioButton* button : {Main->RadioButton1, Main->RadioButton2, Main->RadioButton3})
-        if (button->isChecked())
-            return button->objectName();
-    return {};
-}
 
 void SetUpSheet(const TBoxTexts& typed, const QList<int>& unticked, const QString& format) {
     for (const auto& [name, text] : typed.asKeyValueRange())

@@ -422,42 +422,49 @@ class BehaviourRows(PageTest):
                 return False
         return self.error_text() == row.value("message")
 
-    def test_sheet_rows(self):
-        for row in read_table(TABLES, "sheet"):
+    def run_rows(self, table, run):
+        """Runs each row of the table in a subtest of its own, on the page opened afresh."""
+        for row in read_table(TABLES, table):
             with self.subTest(row.title()):
                 if row.not_run_on("web"):
                     self.skipTest(row.not_run_on("web"))
                 self.open_page()
-                button = row.value("action")
-                self.set_up_sheet(row.boxes("typed"),
-                                  [int(n) for n in row.value("unticked").split()],
-                                  row.value("format"))
-                before, ticks = self.boxes(), self.ticks()
-                self.click(button)
-                if row.value("message"):
-                    self.assertTrue(self.error_open())
-                    self.assertEqual(
-                        self.browser.find_element(By.ID, "error-caption").text, "Sumarel")
-                    self.assertTrue(self.shows_message(row), self.error_text())
-                    self.assertEqual(self.focused_id(), "error-ok")
-                    self.assertTrue(self.browser.execute_script(
-                        "return document.getElementById('Main').matches(':modal *') ||"
-                        " document.querySelector(':modal').id === 'error';"))
-                    dismiss = row.value("dismiss") or "OK"
-                    if dismiss == "OK":
-                        self.browser.find_element(By.ID, "error-ok").click()
-                    else:
-                        self.press(self.KEYS[dismiss])
-                    self.assertFalse(self.error_open())
-                    self.assertEqual(self.focused_id(), f"Main-{button}")
-                else:
-                    self.assertFalse(self.error_open())
-                expected = row.boxes("boxes")
-                after = self.boxes()
-                for name in BOXES:
-                    want = expected.get(name, expected.get("*", before[name]))
-                    self.assertEqual(after[name], want, name)
-                self.assertEqual(self.ticks(), row.value("ticks") or ticks)
+                run(row)
+
+    def test_sheet_rows(self):
+        self.run_rows("sheet", self.run_sheet_row)
+
+    def run_sheet_row(self, row):
+        button = row.value("action")
+        self.set_up_sheet(row.boxes("typed"),
+                          [int(n) for n in row.value("unticked").split()],
+                          row.value("format"))
+        before, ticks = self.boxes(), self.ticks()
+        self.click(button)
+        if row.value("message"):
+            self.assertTrue(self.error_open())
+            self.assertEqual(
+                self.browser.find_element(By.ID, "error-caption").text, "Sumarel")
+            self.assertTrue(self.shows_message(row), self.error_text())
+            self.assertEqual(self.focused_id(), "error-ok")
+            self.assertTrue(self.browser.execute_script(
+                "return document.getElementById('Main').matches(':modal *') ||"
+                " document.querySelector(':modal').id === 'error';"))
+            dismiss = row.value("dismiss") or "OK"
+            if dismiss == "OK":
+                self.browser.find_element(By.ID, "error-ok").click()
+            else:
+                self.press(self.KEYS[dismiss])
+            self.assertFalse(self.error_open())
+            self.assertEqual(self.focused_id(), f"Main-{button}")
+        else:
+            self.assertFalse(self.error_open())
+        expected = row.boxes("boxes")
+        after = self.boxes()
+        for name in BOXES:
+            want = expected.get(name, expected.get("*", before[name]))
+            self.assertEqual(after[name], want, name)
+        self.assertEqual(self.ticks(), row.value("ticks") or ticks)
 
     def menu_state(self):
         return self.browser.execute_script(
@@ -514,14 +521,12 @@ class BehaviourRows(PageTest):
             self.fail(f"no step {what}")
 
     def test_windows_rows(self):
-        for row in read_table(TABLES, "windows"):
-            with self.subTest(row.title()):
-                if row.not_run_on("web"):
-                    self.skipTest(row.not_run_on("web"))
-                self.open_page()
-                for key, step in row.steps():
-                    what, _, rest = step.partition(" ")
-                    (self.see if key == "see" else self.do)(what, rest)
+        self.run_rows("windows", self.run_windows_row)
+
+    def run_windows_row(self, row):
+        for key, step in row.steps():
+            what, _, rest = step.partition(" ")
+            (self.see if key == "see" else self.do)(what, rest)
 
 
 def main():
