@@ -222,12 +222,8 @@ TEST_CASE("Main opens where it was designed, owned by the window that carries th
 namespace {
 
 const std::vector<TBehaviourRow>& Table(const std::string& name) {
-    static std::map<std::string, std::vector<TBehaviourRow>> tables;
-    auto [table, added] = tables.try_emplace(name);
-    if (added)
-        // The source tree as Wine sees it, through its drive Z:.
-        table->second = ReadBehaviourTable(name, "Z:");
-    return table->second;
+    // The source tree as Wine sees it, through its drive Z:.
+    return BehaviourTable(name, "Z:");
 }
 
 // Runs each row of the table that this backend runs, on the program's windows made afresh.

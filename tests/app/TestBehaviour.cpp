@@ -12,7 +12,6 @@
 #include <QMenuBar>
 #include <QTest>
 #include <optional>
-#include <stdexcept>
 
 namespace {
 
@@ -21,11 +20,7 @@ QString Q(const std::string& text) {
 }
 
 const std::vector<TBehaviourRow>& Table(const std::string& name) {
-    static std::map<std::string, std::vector<TBehaviourRow>> tables;
-    auto [row, added] = tables.try_emplace(name);
-    if (added)
-        row->second = ReadBehaviourTable(name);
-    return row->second;
+    return BehaviourTable(name);
 }
 
 void AddRows(const std::string& table) {

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <map>
 #include <stdexcept>
 
 namespace {
@@ -90,6 +91,15 @@ std::vector<TBehaviourRow> ReadBehaviourTable(const std::string& name, const std
                                        std::string(Trimmed(text.substr(colon + 1))));
     }
     return rows;
+}
+
+const std::vector<TBehaviourRow>& BehaviourTable(const std::string& name,
+                                                 const std::string& prefix) {
+    static std::map<std::string, std::vector<TBehaviourRow>> tables;
+    const auto [table, added] = tables.try_emplace(name);
+    if (added)
+        table->second = ReadBehaviourTable(name, prefix);
+    return table->second;
 }
 
 std::vector<TBoxText> TBehaviourRow::Boxes(std::string_view key) const {

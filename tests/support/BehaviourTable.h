@@ -37,6 +37,10 @@ private:
 std::vector<TBehaviourRow> ReadBehaviourTable(const std::string& name,
                                               const std::string& prefix = "");
 
+// The table read once for the test run.
+const std::vector<TBehaviourRow>& BehaviourTable(const std::string& name,
+                                                 const std::string& prefix = "");
+
 // A cell's words split at blanks: "2 7 16", "menu Nápověda > Nápověda".
 std::vector<std::string> Words(std::string_view cell);
 
