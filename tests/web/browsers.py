@@ -154,3 +154,12 @@ def insert_text(browser, text):
         browser.execute_cdp_cmd("Input.insertText", {"text": text})
     else:
         browser.execute_script("document.execCommand('insertText', false, arguments[0]);", text)
+
+
+def accessible_nodes(browser):
+    """The role and name that the engine gives each shown control, window and menu of the page,
+    as WebDriver tells them, with an empty description, which WebDriver does not tell."""
+    elements = browser.execute_script(
+        "return [...document.querySelectorAll('input, button, [role], dialog, .window')]"
+        "    .filter(e => e.checkVisibility());")
+    return [(element.aria_role, element.accessible_name, "") for element in elements]

@@ -471,12 +471,9 @@ class KeysAndEnd(PageTest):
 
 
 class Accessibility(PageTest):
-    def setUp(self):
-        if ENGINE != "chromium":
-            self.skipTest("the accessibility tree is read through Chromium's DevTools protocol")
-        super().setUp()
-
     def tree(self):
+        if ENGINE != "chromium":
+            return browsers.accessible_nodes(self.browser)
         nodes = self.browser.execute_cdp_cmd("Accessibility.getFullAXTree", {})["nodes"]
         value = lambda node, key: (node.get(key) or {}).get("value", "")
         return [(value(n, "role"), value(n, "name"), value(n, "description"))
@@ -496,6 +493,8 @@ class Accessibility(PageTest):
         self.assertEqual(expected - named, set())
 
     def test_the_error_dialog_is_an_alert_named_by_its_caption_described_by_its_message(self):
+        if ENGINE != "chromium":
+            self.skipTest("WebDriver tells no description, which Chromium's DevTools protocol does")
         self.type_into("M4", "x")
         self.click("Button1")
         alerts = [node for node in self.tree() if node[0] == "alertdialog"]
