@@ -4,6 +4,7 @@
 #include "Unit1.h"
 #include "Unit2.h"
 #include "Unit3.h"
+#include "platform/JpegDecoder.h"
 #include "platform/PictureKinds.h"
 
 #include <QApplication>

@@ -357,18 +357,18 @@ class ErrorDialog(PageTest):
         self.assertEqual(self.error_text(), f"'{hebrew}{INVALID}")
         self.press(Keys.ENTER)
 
-        # A message over 4000 UTF-16 units shows its first 1999 and last 2000 around an
+        # A message over 4000 UTF-16 units shows its first 2000 and last 2000 around an
         # ellipsis; a surrogate pair on either edge is left out whole. (No row has a character
         # beyond U+FFFF inside the kept parts, so Python's slices count UTF-16 units here.)
         fits = 4000 - len("'" + INVALID)
         tail_pair = "8" * 100_000 + "😀" + "7" * (1999 - len(INVALID))
         rows = [
             ("a message of 4000 units is shown whole", "8" * fits, lambda m: m),
-            ("one unit more is cut", "8" * (fits + 1), lambda m: m[:1999] + "…" + m[-2000:]),
-            ("a pair at the head's edge stays out whole", "9" * 1997 + "😀" + "8" * 100_000,
-             lambda m: m[:1998] + "…" + m[-2000:]),
+            ("one unit more is cut", "8" * (fits + 1), lambda m: m[:2000] + "…" + m[-2000:]),
+            ("a pair at the head's edge stays out whole", "9" * 1998 + "😀" + "8" * 100_000,
+             lambda m: m[:1999] + "…" + m[-2000:]),
             ("a pair at the tail's edge stays out whole", tail_pair,
-             lambda m: m[:1999] + "…" + m[-1999:]),
+             lambda m: m[:2000] + "…" + m[-1999:]),
         ]
         for rule, long_text, shown in rows:
             with self.subTest(rule):

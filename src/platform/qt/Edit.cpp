@@ -1,7 +1,7 @@
 #include "platform/qt/Edit.h"
 
+#include "platform/Controls.h"
 #include "platform/qt/CaretBlink.h"
-#include "platform/qt/Controls.h"
 #include "platform/qt/EditAccessible.h"
 #include "platform/qt/QuietScreenReaders.h"
 

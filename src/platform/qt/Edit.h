@@ -11,9 +11,8 @@
 #include <optional>
 #include <string>
 
-// Longer texts are drawn by TEdit itself: Qt's paint of a line edit costs about a millisecond per
-// few thousand characters.
-inline constexpr qsizetype LongTextLength = 4096;
+// Longer texts than LongTextLength are drawn by TEdit itself: Qt's paint of a line edit costs
+// about a millisecond per few thousand characters.
 // Of a long text, at most this many characters either side of the cursor are laid out: however
 // narrow they are, or without width at all, the work of a paint stays bounded.
 inline constexpr qsizetype ShownLimit = 512;

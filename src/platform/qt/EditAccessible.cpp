@@ -1,5 +1,6 @@
 #include "platform/qt/EditAccessible.h"
 
+#include "platform/Controls.h"
 #include "platform/qt/AccessibleText.h"
 #include "platform/qt/EditView.h"
 

@@ -1,5 +1,6 @@
 #include "platform/qt/LineText.h"
 
+#include "platform/Controls.h"
 #include "platform/qt/Memory.h"
 
 #include <QTextBoundaryFinder>
@@ -10,7 +11,7 @@ namespace {
 // Clusters are found in this many characters either side of the cursor, which take in the whole
 // of a text the box leaves to Qt's display; a longer run of combining marks is stepped over in
 // parts of this length.
-constexpr qsizetype ClusterWindow = 4096;
+constexpr qsizetype ClusterWindow = LongTextLength;
 // Words, and the first strong character that gives a line its direction, are looked for this
 // far from the cursor: a move in a text of megabytes without a blank stops after this many.
 constexpr qsizetype WordWindow = 65536;

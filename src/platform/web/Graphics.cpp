@@ -4,10 +4,6 @@
 
 using emscripten::val;
 
-// The stand-ins of the Linux build, where the system colours are not to be had either.
-const TColor clWindowFrame{100, 100, 100};
-const TColor clMenuHighlight{51, 153, 255};
-
 const val& Page() {
     static const val page = val::global("SumarelPage");
     return page;

@@ -204,8 +204,9 @@ var SumarelPage = (() => {
         return button;
     }
 
-    function addTextBox(client, id, left, top, width, height) {
+    function addTextBox(client, id, left, top, width, height, longTextLength) {
         const box = placeControl(client, "input", id, left, top, width, height);
+        box.longTextLength = longTextLength;
         box.type = "text";
         box.spellcheck = false;
         box.autocomplete = "off";
@@ -427,22 +428,22 @@ var SumarelPage = (() => {
         Module.SumarelClick(Number(target.dataset.click));
     });
 
-    // The error dialog: the message's quotation, from its first apostrophe to its last, is
-    // isolated, so that right-to-left text in it cannot turn the rest of the message around. The
-    // program gives a long message already shortened.
-    function showError(caption, text) {
+    // The error dialog. The program gives a long message already shortened, and the spans of it,
+    // by UTF-16 units, that are isolated so that right-to-left text in a quotation cannot turn the
+    // rest of the message around: start and end of each in turn.
+    function showError(caption, text, isolates) {
         const dialog = document.getElementById("error");
         const message = document.getElementById("error-message");
         document.getElementById("error-caption").textContent = caption;
-        const open = text.indexOf("'");
-        const close = text.lastIndexOf("'");
-        if (open >= 0 && close > open) {
-            const quote = document.createElement("bdi");
-            quote.textContent = text.slice(open + 1, close);
-            message.replaceChildren(text.slice(0, open + 1), quote, text.slice(close));
-        } else {
-            message.replaceChildren(text);
+        const parts = [];
+        let at = 0;
+        for (let i = 0; i < isolates.length; i += 2) {
+            const isolate = document.createElement("bdi");
+            isolate.textContent = text.slice(isolates[i], isolates[i + 1]);
+            parts.push(text.slice(at, isolates[i]), isolate);
+            at = isolates[i + 1];
         }
+        message.replaceChildren(...parts, text.slice(at));
         dialog.returnFocus = document.activeElement;
         leaveSelection();
         dialog.showModal();
@@ -476,10 +477,9 @@ var SumarelPage = (() => {
 
     // The cursor of a box holding a long text stays on instead of blinking, as the desktop box's
     // does: each blink has Chromium paint the box's whole line anew, about a second of its time
-    // for ten megabytes.
-    const LongTextLength = 4096;
+    // for ten megabytes. The C++ side gives each box the length from which a text is long.
     function followLength(box) {
-        box.classList.toggle("steady-caret", box.value.length > LongTextLength);
+        box.classList.toggle("steady-caret", box.value.length > box.longTextLength);
     }
     function setText(box, text) {
         box.value = text;
