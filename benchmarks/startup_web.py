@@ -9,7 +9,8 @@ import sys
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "tests", "web"))
-from test_page import start_browser, start_server  # noqa: E402
+from browsers import start_browser  # noqa: E402
+from test_page import QuietHandler, start_server  # noqa: E402
 
 # Already compressed: a server sends these as they are.
 STORED = (".woff", ".woff2", ".png", ".jpg")
@@ -23,6 +24,15 @@ def transferred(folder, names):
         sent = len(data) if name.endswith(STORED) else len(gzip.compress(data, 6))
         rows.append((name, len(data), sent))
     return rows
+
+
+class UncachedHandler(QuietHandler):
+    """Has a browser keep nothing it was sent, for engines whose cache WebDriver cannot turn
+    off."""
+
+    def end_headers(self):
+        self.send_header("Cache-Control", "no-store")
+        super().end_headers()
 
 
 def busy_seconds(root):
@@ -48,7 +58,7 @@ def settle(browser, quiet=0.05, window=0.5, longest=30):
     window. A fresh Chromium loads its own built-in pages over its first seconds, which would
     take both of this machine's cores from the page being measured; a user's browser has long
     done that."""
-    root = browser.service.process.pid
+    root = browser.process_id
     before = busy_seconds(root)
     for _ in range(int(longest / window)):
         time.sleep(window)
@@ -129,7 +139,7 @@ def main():
 
     server = start_server(args.page)
     url = f"http://127.0.0.1:{server.server_address[1]}/index.html"
-    browser = start_browser()
+    browser = start_browser("chromium")
     try:
         browser.execute_cdp_cmd("Network.enable", {})
         browser.execute_cdp_cmd("Network.setCacheDisabled", {"cacheDisabled": True})
@@ -146,7 +156,7 @@ def main():
 
         settle(browser)
         times = [load(browser, url) for _ in range(args.runs)]
-        print(f"navigation to the main window answering: median {statistics.median(times):.1f} ms"
+        print(f"navigation to the main window answering in Chromium: median {statistics.median(times):.1f} ms"
               f" (min {min(times):.1f}, max {max(times):.1f}; {args.runs} loads, cache off;"
               " target 150 ms)")
         # The loads in their order show whether a fresh browser's warming up is left in them.
@@ -161,6 +171,29 @@ def main():
     finally:
         browser.quit()
         server.shutdown()
+
+    uncached = start_server(args.page, UncachedHandler)
+    try:
+        for engine, name in (("firefox", "Firefox"), ("webkit", "WebKit")):
+            print(f"navigation to the main window answering in {name}:"
+                  f" {startup(engine, uncached, args.runs)}")
+    finally:
+        uncached.shutdown()
+
+
+def startup(engine, server, runs):
+    """The median of the loads in another engine, served with nothing to keep."""
+    url = f"http://127.0.0.1:{server.server_address[1]}/index.html"
+    browser = start_browser(engine)
+    try:
+        load(browser, url)
+        settle(browser)
+        times = [load(browser, url) for _ in range(runs)]
+    finally:
+        browser.quit()
+    # These engines give the page its clock to the millisecond only.
+    return (f"median {statistics.median(times):.0f} ms (min {min(times):.0f}, max {max(times):.0f};"
+            f" {runs} loads, nothing cached; target 150 ms)")
 
 
 if __name__ == "__main__":

@@ -1,13 +1,16 @@
 # The web build, compiled to WebAssembly with Debian's emscripten:
 #   emcmake cmake -S . -B build-web
-# Every target catches C++ exceptions, which emscripten leaves out unless asked, with WebAssembly's
-# own exception handling: a call that may throw costs no trip out to the script and back, as it
-# does where the runtime's script catches for the program, and the program is smaller. Libraries come
-# from emscripten's own tree and from build-web-deps/, where scripts/setup-web cross-builds
-# libjpeg. Linking runs emscripten's optimiser on node, which finds Debian's acorn only through
-# NODE_PATH when node is not Debian's own; the tests of the core run on node too, in WebAssembly.
-add_compile_options(-fwasm-exceptions)
-add_link_options(-fwasm-exceptions)
+# Every target catches C++ exceptions, which emscripten leaves out unless asked, through the
+# runtime's script: a call that may throw goes out to a script function that catches for the
+# program. WebAssembly's own exception handling would save that trip, but WebKit's interpreter
+# tier finds no handler, and runs no destructor, in a frame whose throwing call was an indirect
+# one (a virtual call, a std::function): the page's error dialog never came there, and the stray
+# throw ran into std::terminate (docs/web-engines.md). Libraries come from emscripten's own tree
+# and from build-web-deps/, where scripts/setup-web cross-builds libjpeg. Linking runs
+# emscripten's optimiser on node, which finds Debian's acorn only through NODE_PATH when node is
+# not Debian's own; the tests of the core run on node too, in WebAssembly.
+add_compile_options(-fexceptions)
+add_link_options(-fexceptions)
 
 get_filename_component(deps ${CMAKE_CURRENT_LIST_DIR}/../build-web-deps ABSOLUTE)
 set(SUMAREL_WEB_DEPS ${deps} CACHE PATH "Prefix of the libraries cross-built for the web")

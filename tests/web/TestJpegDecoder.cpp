@@ -8,8 +8,8 @@
 #include <vector>
 
 // libjpeg leaves a failed decoding by longjmp, and the decoder turns that into an exception. In
-// WebAssembly the two unwind by different means, the runtime's for the one and WebAssembly's own
-// for the other: this runs both as the page's program has them, on node.
+// WebAssembly both leave through the runtime's script, which must tell the one from the other:
+// this runs both as the page's program has them, on node.
 
 namespace {
 

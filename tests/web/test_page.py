@@ -3,24 +3,24 @@
 typing, pasting, clicking and keys, and reading what the page shows and what it tells screen
 readers. The page is served from its folder by a plain static server on the loopback address.
 
-    test_page.py --page BUILD/page --tables tests/behaviour [--chromedriver PATH] [unittest options]
+    test_page.py --page BUILD/page --tables tests/behaviour [--engine chromium|firefox|webkit]
+                 [--chromedriver PATH] [unittest options]
 """
 
 import argparse
 import functools
 import http.server
 import os
-import shutil
 import sys
 import tempfile
 import threading
 import unicodedata
 import unittest
 
+import browsers
 from fontTools.ttLib import TTFont
-from selenium import webdriver
-from selenium.webdriver.chrome.service import Service
 from selenium.webdriver.common.action_chains import ActionChains
+from selenium.webdriver.common.actions.action_builder import ActionBuilder
 from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys
 from selenium.webdriver.support.ui import WebDriverWait
@@ -28,8 +28,8 @@ from selenium.webdriver.support.ui import WebDriverWait
 from behaviour_table import read_table
 
 PAGE = None
-CHROMEDRIVER = None
 TABLES = None
+ENGINE = "chromium"
 
 TRACKS = range(1, 17)
 BOXES = [f"{kind}{n}" for n in TRACKS for kind in ("M", "S")] + ["CH", "CM", "CS"]
@@ -59,14 +59,7 @@ def start_server(folder, handler=QuietHandler):
 
 
 def start_browser(width=1280, height=900):
-    options = webdriver.ChromeOptions()
-    options.binary_location = shutil.which("chromium") or "/usr/bin/chromium"
-    for argument in ("--headless=new", "--no-sandbox", "--disable-gpu",
-                     "--disable-dev-shm-usage", f"--window-size={width},{height}",
-                     "--force-device-scale-factor=1", "--lang=cs"):
-        options.add_argument(argument)
-    service = Service(executable_path=CHROMEDRIVER) if CHROMEDRIVER else Service()
-    return webdriver.Chrome(service=service, options=options)
+    return browsers.start_browser(ENGINE, width, height)
 
 
 class PageTest(unittest.TestCase):
@@ -107,8 +100,7 @@ class PageTest(unittest.TestCase):
                                   for c in text):
             # Long texts, characters beyond the keyboard's and invisible ones come in as a paste
             # does.
-            self.browser.execute_cdp_cmd("Input.insertText", {"text": text} if text else
-                                         {"text": ""})
+            browsers.insert_text(self.browser, text)
             if not text:
                 box.send_keys(Keys.DELETE)
         elif text:
@@ -271,6 +263,8 @@ class MainWindow(PageTest):
             return self.browser.execute_script(
                 "return getComputedStyle(arguments[0]).caretAnimation;", self.control(name))
 
+        if not self.browser.execute_script("return CSS.supports('caret-animation', 'manual');"):
+            self.skipTest("the engine has no caret-animation: every caret blinks")
         self.type_into("M3", "7" * 4097)
         self.assertEqual((caret("M3"), caret("M4")), ("manual", "auto"))
         self.press(Keys.BACKSPACE)
@@ -346,7 +340,13 @@ class HelpAndAbout(PageTest):
         self.assertTrue(self.shown("About"))
         self.assertEqual(self.window_place("About"), [600, 147, 409, 232])
         self.assertTrue(self.browser.execute_script("return document.getElementById('Main').inert;"))
-        ActionChains(self.browser).move_to_element(self.control("Button1")).click().perform()
+        # A click where the button is, as WebDriver lets no pointer at an inert element itself.
+        x, y = self.browser.execute_script(
+            "const r = document.getElementById('Main-Button1').getBoundingClientRect();"
+            "return [Math.round(r.x + r.width / 2), Math.round(r.y + r.height / 2)];")
+        click = ActionBuilder(self.browser)
+        click.pointer_action.move_to_location(x, y).click()
+        click.perform()
         self.browser.execute_script("document.getElementById('Main-Button1').click();")
         self.press(Keys.F10)
         self.assertEqual(self.control("CM").get_property("value"), "0")
@@ -379,6 +379,8 @@ class KeysAndEnd(PageTest):
 
 class Accessibility(PageTest):
     def tree(self):
+        if ENGINE != "chromium":
+            return browsers.accessible_nodes(self.browser)
         nodes = self.browser.execute_cdp_cmd("Accessibility.getFullAXTree", {})["nodes"]
         value = lambda node, key: (node.get(key) or {}).get("value", "")
         return [(value(n, "role"), value(n, "name"), value(n, "description"))
@@ -398,6 +400,8 @@ class Accessibility(PageTest):
         self.assertEqual(expected - named, set())
 
     def test_the_error_dialog_is_an_alert_named_by_its_caption_described_by_its_message(self):
+        if ENGINE != "chromium":
+            self.skipTest("WebDriver tells no description, which Chromium's DevTools protocol does")
         self.type_into("M4", "x")
         self.click("Button1")
         alerts = [node for node in self.tree() if node[0] == "alertdialog"]
@@ -535,13 +539,15 @@ class BehaviourRows(PageTest):
 
 
 def main():
-    global PAGE, CHROMEDRIVER, TABLES
+    global PAGE, ENGINE, TABLES
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--page", required=True)
     parser.add_argument("--tables", required=True)
+    parser.add_argument("--engine", choices=browsers.ENGINES, default=ENGINE)
     parser.add_argument("--chromedriver")
     args, rest = parser.parse_known_args()
-    PAGE, CHROMEDRIVER, TABLES = args.page, args.chromedriver, args.tables
+    PAGE, ENGINE, TABLES = args.page, args.engine, args.tables
+    browsers.CHROMEDRIVER = args.chromedriver or browsers.CHROMEDRIVER
     unittest.main(argv=[sys.argv[0]] + rest, verbosity=2)
 
 
