@@ -8,7 +8,7 @@
 #include <utility>
 
 // The layer's places, colours and fonts in the terms of CSS, and the page's script
-// (page/sumarel-page.js), which does what is plainer in a page's own language: windows that
+// (page/, by role), which does what is plainer in a page's own language: windows that
 // move, rise and close, the menus and their keys, Tab's wrapping, the error dialog.
 
 const emscripten::val& Page();
