@@ -11,7 +11,7 @@ namespace {
 
 // The error dialog of the page: caption, stop sign, message and OK, modal to the whole page.
 void ShowDialog(const std::string& caption, std::string_view text, bool fullStop) {
-    Page().call<void>("showError", caption, ShortenedMessage(text, fullStop));
+    CallPage<void>("showError", caption, ShortenedMessage(text, fullStop));
 }
 
 } // namespace
@@ -52,7 +52,7 @@ void TApplication::Terminate() {
     if (FTerminated)
         return;
     FTerminated = true;
-    Page().call<void>("end");
+    CallPage<void>("end");
     emscripten_set_timeout(&TApplication::DestroyFormsOf, 0, this);
 }
 

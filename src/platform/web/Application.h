@@ -1,11 +1,14 @@
 #pragma once
 
+#include "platform/web/Page.h"
+
 #include <string>
 
-// A page needs nothing started before the program's forms: the browser is there already.
+// A page needs nothing started before the program's forms, the browser being there already,
+// but its script must offer what the program calls.
 class TToolkit {
 public:
-    explicit TToolkit(char* /*argv*/[]) {}
+    explicit TToolkit(char* /*argv*/[]) { CheckPage(); }
 };
 
 // The application object in a page. The browser's event loop is the message loop: the program

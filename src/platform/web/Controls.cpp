@@ -136,9 +136,9 @@ std::string TEdit::Text() const {
         const std::size_t start = text.size();
         text.resize(start + room);
         const val done =
-            Page().call<val>("encodeTextInto", value, read,
-                             val(emscripten::typed_memory_view(
-                                 room, reinterpret_cast<unsigned char*>(text.data() + start))));
+            CallPage<val>("encodeTextInto", value, read,
+                          val(emscripten::typed_memory_view(
+                              room, reinterpret_cast<unsigned char*>(text.data() + start))));
         read += done["read"].as<std::size_t>();
         text.resize(start + done["written"].as<std::size_t>());
         room = (units - read) * 3;
@@ -147,7 +147,7 @@ std::string TEdit::Text() const {
 }
 
 void TEdit::SetText(const std::string& text) {
-    Page().call<void>("setText", Element(), text);
+    CallPage<void>("setText", Element(), text);
 }
 
 void TEdit::SetColor(TColor ground) {
@@ -198,22 +198,22 @@ void TImage::Draw() {
     const std::string name = std::exchange(FResource, {});
     const TPixels& picture = DecodedOnce<TPixels>(
         name, [&name](const TPictureKind& kind) { return DecodeResource(name, kind); });
-    Page().call<void>("paint", Element(),
-                      val(emscripten::typed_memory_view(picture.Rgba.size(), picture.Rgba.data())),
-                      picture.Width, picture.Height);
+    CallPage<void>("paint", Element(),
+                   val(emscripten::typed_memory_view(picture.Rgba.size(), picture.Rgba.data())),
+                   picture.Width, picture.Height);
 }
 
 TMainMenu::TMainMenu(TForm* form, const std::string& name)
     : TObject(form, name)
-    , FElement(Page().call<val>("addMenuBar", form->Element())) {}
+    , FElement(CallPage<val>("addMenuBar", form->Element())) {}
 
 TMenuItem::TMenuItem(TMainMenu* menuBar, const std::string& name, const std::string& caption)
     : TObject(menuBar, name)
-    , FElement(Page().call<val>("addMenu", menuBar->FElement, caption)) {}
+    , FElement(CallPage<val>("addMenu", menuBar->FElement, caption)) {}
 
 TMenuItem::TMenuItem(TMenuItem* menu, const std::string& name, const std::string& caption)
     : TObject(menu, name)
-    , FElement(Page().call<val>("addCommand", menu->FElement, caption)) {
+    , FElement(CallPage<val>("addCommand", menu->FElement, caption)) {
     HearClicks(FElement);
 }
 

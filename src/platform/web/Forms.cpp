@@ -8,8 +8,8 @@ using emscripten::val;
 
 TForm::TForm(const TFormDesign& design)
     : TControl(this, design.Name,
-               Page().call<val>("createWindow", design.Name, design.Caption, design.Bounds.Left,
-                                design.Bounds.Top, design.Bounds.Width, design.Bounds.Height))
+               CallPage<val>("createWindow", design.Name, design.Caption, design.Bounds.Left,
+                             design.Bounds.Top, design.Bounds.Width, design.Bounds.Height))
     , FClient(Element().call<val>("querySelector", val(".client"))) {
     Style(FClient, {{"background-color", CssColor(design.Color)}});
     SetFont(*this, design.Font);
@@ -31,13 +31,13 @@ void TForm::DrawPictures() {
 
 void TForm::Show() {
     DrawPictures();
-    Page().call<void>("showWindow", Element());
+    CallPage<void>("showWindow", Element());
 }
 
 TModalResult TForm::ShowModal() {
     DrawPictures();
     FModal = true;
-    Page().call<void>("showModal", Element());
+    CallPage<void>("showModal", Element());
     return mrNone;
 }
 
@@ -46,9 +46,9 @@ void TForm::Close() {
         Application->Terminate();
     } else if (FModal) {
         FModal = false;
-        Page().call<void>("endModal", Element());
+        CallPage<void>("endModal", Element());
     } else {
-        Page().call<void>("hideWindow", Element());
+        CallPage<void>("hideWindow", Element());
     }
 }
 
@@ -56,5 +56,5 @@ void TForm::SetTabOrder(std::span<TControl* const> tabStops) {
     val elements = val::array();
     for (TControl* control : tabStops)
         elements.call<void>("push", control->Element());
-    Page().call<void>("orderTabStops", elements);
+    CallPage<void>("orderTabStops", elements);
 }

@@ -1,5 +1,5 @@
 // The bridge between the program and the page: the object SumarelPage, whose functions the
-// program calls by name, and the clicks the page reports to the program. What
+// program calls by the names in ../Page.h, and the clicks the page reports to the program. What
 // the page does by itself lives in its files by role: windows.js, controls.js, menus.js,
 // text.js and dialog.js, each written inline before this one.
 "use strict";
