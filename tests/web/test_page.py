@@ -398,8 +398,10 @@ class HelpAndAbout(PageTest):
         self.assertEqual(self.window_place("Help"), [529, 172, 649, 367])
         self.assertGreater(self.z_order("Help"), self.z_order("Main"))
         self.assertEqual(self.focused_id(), "Help")
+        # With no tab stops of its own, Tab reaches its close box (see test_reach.py).
         self.press(Keys.TAB)
-        self.assertEqual(self.focused_id(), "Help")
+        self.assertTrue(self.browser.execute_script(
+            "return document.activeElement.matches('#Help .close');"))
         # Main stays usable beside it and comes to the front when clicked.
         self.type_into("M1", "90")
         self.click("Button1")

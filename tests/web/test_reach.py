@@ -15,6 +15,10 @@ import sys
 import tempfile
 import unittest
 
+from selenium.webdriver.common.action_chains import ActionChains
+from selenium.webdriver.common.actions import interaction
+from selenium.webdriver.common.actions.action_builder import ActionBuilder
+from selenium.webdriver.common.actions.pointer_input import PointerInput
 from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys
 
@@ -68,6 +72,221 @@ class Bridge(test_page.PageTest):
                     server.shutdown()
                     server.server_close()
                     shutil.rmtree(folder)
+
+
+class ReachTest(test_page.PageTest):
+    """The suite's browser has a viewport of SIZE CSS pixels."""
+
+    SIZE = (1280, 900)
+
+    @classmethod
+    def setUpClass(cls):
+        super().setUpClass()
+        if tuple(cls.SIZE) != (1280, 900):
+            cls.set_view(*cls.SIZE)
+
+    @classmethod
+    def set_view(cls, width, height):
+        # Chromium keeps its window 500 pixels wide at the least, and a headless one counts a
+        # browser's bars into its height: its viewport is set by its own protocol. Another
+        # browser's window is sized to give the viewport asked for.
+        if hasattr(cls.browser, "execute_cdp_cmd"):
+            cls.browser.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", {
+                "width": width, "height": height, "deviceScaleFactor": 1, "mobile": False})
+            return
+        outer = cls.browser.get_window_size()
+        inner = cls.browser.execute_script("return [innerWidth, innerHeight];")
+        cls.browser.set_window_size(width + outer["width"] - inner[0],
+                                    height + outer["height"] - inner[1])
+
+    def drag(self, element, x, y, pointer="mouse"):
+        """A drag from the middle of element by x, y CSS pixels, by mouse or by a finger."""
+        kind = interaction.POINTER_TOUCH if pointer == "touch" else interaction.POINTER_MOUSE
+        actions = ActionBuilder(self.browser, mouse=PointerInput(kind, pointer))
+        actions.pointer_action.move_to(element).pointer_down().move_by(x, y).pointer_up()
+        actions.perform()
+
+    def element(self, selector):
+        return self.browser.find_element(By.CSS_SELECTOR, selector)
+
+    def focused_matches(self, selector):
+        return self.browser.execute_script(
+            "return document.activeElement.matches(arguments[0]);", selector)
+
+    def open_by_keys(self, form):
+        # F10, then the second menu, Nápověda, whose first command opens Help and second About.
+        self.press(Keys.F10, Keys.ARROW_RIGHT, Keys.ARROW_DOWN)
+        if form == "About":
+            self.press(Keys.ARROW_DOWN)
+        self.press(Keys.ENTER)
+        self.assertTrue(self.shown(form))
+
+    def view(self):
+        return self.browser.execute_script(
+            "const v = visualViewport; return [v.pageLeft, v.pageTop, v.width, v.height];")
+
+
+class KeyboardAlone(ReachTest):
+    def test_tab_reaches_the_close_box_of_a_window_without_tab_stops_and_it_closes_the_window(self):
+        for form, key in (("Help", Keys.SPACE), ("About", Keys.ENTER)):
+            with self.subTest(form):
+                self.open_page()
+                self.open_by_keys(form)
+                # Enter and Esc on the window itself close nothing, as on the desktop.
+                self.press(Keys.ENTER, Keys.ESCAPE)
+                self.assertTrue(self.shown(form))
+                self.assertEqual(self.focused_id(), form)
+                self.press(Keys.TAB)
+                self.assertTrue(self.focused_matches(f"#{form} .close"))
+                self.press_shift_tab()
+                self.press(Keys.TAB)
+                self.assertTrue(self.focused_matches(f"#{form} .close"), "Tab stays on it")
+                self.press(key)
+                self.assertFalse(self.shown(form))
+                self.assertEqual(self.focused_id(), "Main-M1")
+                self.assertFalse(self.browser.execute_script(
+                    "return document.getElementById('Main').inert;"))
+                # Opened again, the window has the focus itself, not its close box.
+                self.open_by_keys(form)
+                self.assertEqual(self.focused_id(), form)
+
+    def test_main_keeps_its_designed_tab_order_and_closes_by_konec(self):
+        self.control("Button2").click()
+        self.press(Keys.TAB)
+        self.assertEqual(self.focused_id(), "Main-M1")
+        self.press(Keys.F10, Keys.ENTER, Keys.ENTER)
+        self.wait_for(lambda: self.shown("ended"), "the end")
+
+
+class SizingGrip(ReachTest):
+    def test_each_window_sizes_by_its_grip_by_mouse_and_by_touch(self):
+        rows = [
+            ("Main", None, "mouse", (-100, -80)),
+            ("Main", None, "touch", (60, 40)),
+            ("Help", "Nápověda", "mouse", (50, 30)),
+            ("About", "O programu", "touch", (-90, -60)),
+        ]
+        for form, command, pointer, (x, y) in rows:
+            with self.subTest(f"{form} by {pointer}"):
+                self.open_page()
+                if command:
+                    self.choose("Nápověda", command)
+                left, top, width, height = self.window_place(form)
+                self.drag(self.element(f"#{form} .grip"), x, y, pointer)
+                self.assertEqual(self.window_place(form), [left, top, width + x, height + y])
+                self.assertEqual(self.view()[:2], [0, 0], "the page is not panned")
+                if x < 0:
+                    # Smaller than its controls, the client area scrolls to them.
+                    self.assertTrue(self.browser.execute_script(
+                        "const c = document.querySelector(arguments[0]);"
+                        "return c.scrollWidth > c.clientWidth && c.scrollHeight > c.clientHeight;",
+                        f"#{form} .client"))
+
+    def test_the_grip_sizes_as_the_browsers_own_sizing_corner_does(self):
+        self.browser.execute_script(
+            "const box = document.createElement('div');"
+            "box.id = 'native';"
+            "box.style.cssText = 'position: fixed; left: 20px; top: 20px; width: 300px;"
+            "    height: 200px; resize: both; overflow: hidden; z-index: 100000;';"
+            "document.body.append(box);")
+        box = self.element("#native")
+        grip = self.element("#Main .grip")
+        for x, y in ((-60, -40), (35, 25)):
+            with self.subTest(f"{x}, {y}"):
+                before = [box.size["width"], box.size["height"]]
+                # The browser's corner: its last few pixels.
+                ActionChains(self.browser).move_to_element_with_offset(
+                    box, before[0] // 2 - 3, before[1] // 2 - 3).click_and_hold().move_by_offset(
+                    x, y).release().perform()
+                native = [box.size["width"] - before[0], box.size["height"] - before[1]]
+                place = self.window_place("Main")
+                self.drag(grip, x, y)
+                ours = [a - b for a, b in zip(self.window_place("Main")[2:], place[2:])]
+                self.assertEqual(ours, native)
+
+
+class SmallView(ReachTest):
+    """Each window opens fully in view, moved in and shrunk no more than it must."""
+
+    PLACES = {}
+
+    def in_view(self, selector):
+        left, top, width, height = self.view()
+        rect = self.browser.execute_script(
+            "const r = document.querySelector(arguments[0]).getBoundingClientRect();"
+            "return [r.left + scrollX, r.top + scrollY, r.right + scrollX, r.bottom + scrollY];",
+            selector)
+        return (rect[0] >= left - 0.5 and rect[1] >= top - 0.5 and rect[2] <= left + width + 0.5
+                and rect[3] <= top + height + 0.5)
+
+    def check_places(self):
+        self.assertEqual(self.window_place("Main"), self.PLACES["Main"])
+        for form, command in (("Help", "Nápověda"), ("About", "O programu")):
+            self.choose("Nápověda", command)
+            self.assertEqual(self.window_place(form), self.PLACES[form], form)
+            self.assertTrue(self.in_view(f"#{form}"), form)
+            self.press(Keys.TAB, Keys.ENTER)
+            self.assertFalse(self.shown(form))
+
+    def check_tab_brings_each_control_into_view(self):
+        # In view within Main's client area, which is in view itself; of a control wider than
+        # the area (Button1 on a phone) the browser shows half the area's width at least.
+        shown = ("const c = document.querySelector('#Main .client').getBoundingClientRect();"
+                 "const r = document.activeElement.getBoundingClientRect();"
+                 "const fits = (a, b) => (r[a] >= c[a] && r[b] <= c[b])"
+                 "    || Math.min(r[b], c[b]) - Math.max(r[a], c[a]) >= (c[b] - c[a]) / 2;"
+                 "return fits('left', 'right') && fits('top', 'bottom');")
+        self.assertTrue(self.in_view("#Main .client"))
+        seen = set()
+        for _ in range(60):
+            self.press(Keys.TAB)
+            name = self.focused_id()
+            seen.add(name)
+            self.assertTrue(self.browser.execute_script(shown), f"{name} in view")
+        self.assertEqual(len(seen), 57, "every tab stop reached")
+
+
+class Phone(SmallView):
+    SIZE = (360, 740)
+    PLACES = {"Main": [0, 124, 360, 576], "Help": [0, 172, 360, 367],
+              "About": [0, 147, 360, 232]}
+
+    def test_every_window_opens_in_view_at_its_designed_height(self):
+        self.check_places()
+
+    def test_tab_brings_each_control_into_view_and_a_tap_uses_it(self):
+        self.check_tab_brings_each_control_into_view()
+        self.type_into("M1", "90")
+        button = self.control("Button1")
+        self.browser.execute_script("arguments[0].scrollIntoView({block: 'nearest'});", button)
+        self.drag(button, 0, 0, "touch")
+        self.assertEqual(self.control("CM").get_property("value"), "30")
+
+    def test_a_finger_on_a_title_bar_moves_the_window_and_not_the_page(self):
+        self.choose("Nápověda", "Nápověda")
+        self.drag(self.element("#Help .caption"), 20, 30, "touch")
+        self.assertEqual(self.window_place("Help"), [20, 202, 360, 367])
+        self.assertEqual(self.view()[:2], [0, 0])
+
+    def test_the_page_is_laid_out_for_the_device_width(self):
+        self.assertEqual(self.browser.execute_script(
+            "return document.querySelector('meta[name=viewport]').content;"),
+            "width=device-width, initial-scale=1")
+        self.assertEqual(self.browser.execute_script(
+            "return document.documentElement.scrollWidth;"), 360, "nothing wider than the screen")
+
+
+class ZoomedTwice(SmallView):
+    """1280 x 800 at 200 %: 640 x 400 CSS pixels."""
+
+    SIZE = (640, 400)
+    PLACES = {"Main": [0, 0, 640, 400], "Help": [0, 33, 640, 367], "About": [231, 147, 409, 232]}
+
+    def test_every_window_opens_in_view_moved_in_as_far_as_it_must(self):
+        self.check_places()
+
+    def test_tab_brings_each_control_into_view(self):
+        self.check_tab_brings_each_control_into_view()
 
 
 def main():

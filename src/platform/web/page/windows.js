@@ -1,6 +1,7 @@
-// The page's windows, as a desktop has them: they move by their title bars, rise when clicked,
-// give the focus back to the control that last had it, wrap Tab within themselves, and one of
-// them at a time may be modal, with the rest of the page inert behind it.
+// The page's windows, as a desktop has them: they open within the visible part of the page, move
+// by their title bars and size by their grips, by mouse, pen or touch, rise when clicked, give the
+// focus back to the control that last had it, wrap Tab within themselves, and one of them at a
+// time may be modal, with the rest of the page inert behind it.
 "use strict";
 
 const PageWindows = (() => {
@@ -43,24 +44,76 @@ const PageWindows = (() => {
         return focused || topWindow();
     }
 
+    // A drag that starts on handle with the primary button, a pen or a finger: start has the
+    // drag's first point and returns what each move is given, the distance from that point.
+    function dragBy(handle, start) {
+        handle.addEventListener("pointerdown", (event) => {
+            if (event.button !== 0 || event.target.closest(".close")) return;
+            const move = start();
+            const fromX = event.clientX;
+            const fromY = event.clientY;
+            handle.setPointerCapture(event.pointerId);
+            const moved = (e) => move(e.clientX - fromX, e.clientY - fromY);
+            const stop = () => {
+                handle.removeEventListener("pointermove", moved);
+                handle.removeEventListener("pointerup", stop);
+                handle.removeEventListener("pointercancel", stop);
+            };
+            handle.addEventListener("pointermove", moved);
+            handle.addEventListener("pointerup", stop);
+            handle.addEventListener("pointercancel", stop);
+        });
+    }
+
     // Moving a window by its title bar; its title bar stays within reach.
     function dragByTitleBar(win, bar) {
-        bar.addEventListener("pointerdown", (event) => {
-            if (event.button !== 0 || event.target.closest(".close")) return;
-            const startX = event.clientX - win.offsetLeft;
-            const startY = event.clientY - win.offsetTop;
-            bar.setPointerCapture(event.pointerId);
-            const move = (e) => {
-                win.style.left = `${Math.max(e.clientX - startX, 40 - win.offsetWidth)}px`;
-                win.style.top = `${Math.max(e.clientY - startY, 0)}px`;
+        dragBy(bar, () => {
+            const left = win.offsetLeft;
+            const top = win.offsetTop;
+            return (x, y) => {
+                win.style.left = `${Math.max(left + x, 40 - win.offsetWidth)}px`;
+                win.style.top = `${Math.max(top + y, 0)}px`;
             };
-            const stop = () => {
-                bar.removeEventListener("pointermove", move);
-                bar.removeEventListener("pointerup", stop);
-            };
-            bar.addEventListener("pointermove", move);
-            bar.addEventListener("pointerup", stop);
         });
+    }
+
+    // Sizing a window by the grip in its corner, down to the frame's smallest size (the style
+    // sheet's); a client area smaller than its controls scrolls.
+    function sizeByGrip(win, grip) {
+        dragBy(grip, () => {
+            const width = win.offsetWidth;
+            const height = win.offsetHeight;
+            return (x, y) => {
+                win.style.width = `${width + x}px`;
+                win.style.height = `${height + y}px`;
+            };
+        });
+    }
+
+    // The part of the desktop in view, in its own coordinates: all of the browser's window on a
+    // large screen, less on a phone, a zoomed page or a page scrolled.
+    function visibleArea() {
+        const view = window.visualViewport;
+        const origin = desktop().getBoundingClientRect();
+        return view ? { left: view.offsetLeft - origin.left, top: view.offsetTop - origin.top,
+            width: view.width, height: view.height }
+            : { left: -origin.left, top: -origin.top, width: document.documentElement.clientWidth,
+                height: document.documentElement.clientHeight };
+    }
+
+    // A window opens where it stands, moved in as far as it must to lie within the visible area,
+    // its top left corner first so that its title bar is in view; a window larger than the area
+    // shrinks to it, and its client area scrolls. The area is the one the window found: one that
+    // it made scroll as it opened would be a scroll bar narrower.
+    function fitIntoView(win, area) {
+        const width = Math.min(win.offsetWidth, Math.floor(area.width));
+        const height = Math.min(win.offsetHeight, Math.floor(area.height));
+        const left = Math.max(Math.min(win.offsetLeft, area.left + area.width - width), area.left);
+        const top = Math.max(Math.min(win.offsetTop, area.top + area.height - height), area.top);
+        if (width !== win.offsetWidth) win.style.width = `${width}px`;
+        if (height !== win.offsetHeight) win.style.height = `${height}px`;
+        if (left !== win.offsetLeft) win.style.left = `${Math.round(left)}px`;
+        if (top !== win.offsetTop) win.style.top = `${Math.round(top)}px`;
     }
 
     function createWindow(id, caption, left, top, width, height) {
@@ -79,12 +132,19 @@ const PageWindows = (() => {
         label.id = `${id}-caption`;
         label.textContent = caption;
         dragByTitleBar(win, win.querySelector(".titlebar"));
-        // In a window with nothing to focus, Tab moves nothing.
+        sizeByGrip(win, win.querySelector(".grip"));
+        // In a window with nothing to focus, Tab reaches the close box and stays there, whence
+        // Enter or Space closes the window: the frame is the page's own, and Alt+F4 is the
+        // browser's. A window with tab stops of its own keeps Tab among them.
+        const closeBox = win.querySelector(".close");
         win.addEventListener("keydown", (event) => {
-            if (event.key === "Tab" && !win.querySelector("[data-tab-first]")) event.preventDefault();
+            if (event.key === "Tab" && !win.querySelector("[data-tab-first]")) {
+                event.preventDefault();
+                closeBox.focus();
+            }
         });
         win.addEventListener("focusin", (event) => {
-            win.lastFocus = event.target;
+            if (event.target !== closeBox) win.lastFocus = event.target;
             raise(win);
         });
         // A click on the ground of an inactive window activates it as it was; a click on the
@@ -102,7 +162,9 @@ const PageWindows = (() => {
     // The first window shown is the main window: from then on the program answers the user,
     // which the page marks for its measurements (benchmarks/startup-web).
     function showWindow(win) {
+        const area = visibleArea();
         win.hidden = false;
+        fitIntoView(win, area);
         raise(win);
         focusWindow(win);
         if (performance.getEntriesByName("sumarel-interactive").length === 0)
