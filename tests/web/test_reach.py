@@ -8,6 +8,8 @@ the browser of test_page.py with its server and helpers.
 """
 
 import argparse
+import base64
+import hashlib
 import os
 import re
 import shutil
@@ -26,16 +28,17 @@ import test_page
 from test_page import start_browser, start_server
 
 
-def page_copy(edit=lambda html: html):
+def page_copy(edit=lambda html: html, keep_policy=False):
     """A copy of the built page in a temporary folder, its index.html changed by edit. An edited
-    script no longer has the hash that the page's policy names, so the copy goes without it."""
+    script no longer has the hash that the page's policy names, so the copy goes without it
+    unless the edit sees to the policy itself."""
     folder = tempfile.mkdtemp()
     shutil.copytree(test_page.PAGE, folder, dirs_exist_ok=True)
     path = os.path.join(folder, "index.html")
     with open(path, encoding="utf-8") as file:
         html = file.read()
     changed = edit(html)
-    if changed != html:
+    if changed != html and not keep_policy:
         changed = re.sub(r'<meta http-equiv="Content-Security-Policy"[^>]*>\n', "", changed)
     with open(path, "w", encoding="utf-8") as file:
         file.write(changed)
@@ -287,6 +290,79 @@ class ZoomedTwice(SmallView):
 
     def test_tab_brings_each_control_into_view(self):
         self.check_tab_brings_each_control_into_view()
+
+
+# Records the page's policy violations, for a test to read in any browser.
+VIOLATIONS = ("window.violations = [];"
+              "document.addEventListener('securitypolicyviolation',"
+              " (e) => violations.push(`${e.violatedDirective} ${e.blockedURI}`));")
+
+
+class ContentSecurityPolicy(ReachTest):
+    def policy(self):
+        return self.browser.execute_script(
+            "const m = document.querySelector('meta[http-equiv=Content-Security-Policy]');"
+            "return m && m.content;")
+
+    def test_the_policy_allows_the_page_its_own_inline_code_and_files_alone(self):
+        policy = self.policy()
+        directives = dict(d.strip().split(" ", 1) for d in policy.split(";"))
+        self.assertEqual(directives["default-src"], "'none'")
+        self.assertEqual(directives["object-src"], "'none'")
+        self.assertEqual(directives["base-uri"], "'none'")
+        self.assertIn("'wasm-unsafe-eval'", directives["script-src"])
+        for name, sources in directives.items():
+            with self.subTest(name):
+                for source in sources.split():
+                    self.assertRegex(source, r"^'(none|self|wasm-unsafe-eval|sha256-[A-Za-z0-9+/]+=*)'$")
+        # Each inline script and style is allowed by its hash, and nothing more.
+        for kind, directive in (("script", "script-src"), ("style", "style-src")):
+            hashes = {f"'sha256-{base64.b64encode(hashlib.sha256(text.encode()).digest()).decode()}'"
+                      for text in self.browser.execute_script(
+                          "return [...document.querySelectorAll(arguments[0])].map(e => e.textContent);",
+                          kind)}
+            allowed = {s for s in directives[directive].split() if s.startswith("'sha256-")}
+            self.assertEqual(allowed, hashes, kind)
+
+    def test_every_window_the_dialog_the_logo_and_the_faces_work_under_it(self):
+        recorder = base64.b64encode(hashlib.sha256(VIOLATIONS.encode()).digest()).decode()
+
+        def edit(html):
+            # The policy as built, with the recorder's hash added; the recorder first.
+            html = re.sub(r"(script-src )", rf"\1'sha256-{recorder}' ", html, count=1)
+            return html.replace("<title>", f"<script>{VIOLATIONS}</script>\n<title>", 1)
+
+        folder = page_copy(edit, keep_policy=True)
+        server = start_server(folder)
+        try:
+            self.browser.get(f"http://127.0.0.1:{server.server_address[1]}/index.html")
+            self.wait_for(lambda: self.focused_id() == "Main-M1", "Main with the focus in M1")
+            self.assertIn("'wasm-unsafe-eval'", self.policy())
+            self.type_into("M1", "x")
+            self.click("Button1")
+            self.assertTrue(self.error_open())
+            self.press(Keys.ENTER)
+            self.assertFalse(self.error_open())
+            for form, command in (("Help", "Nápověda"), ("About", "O programu")):
+                self.choose("Nápověda", command)
+                self.assertTrue(self.shown(form))
+                self.assertGreater(self.browser.execute_script(
+                    "const d = document.getElementById(arguments[0]).getContext('2d')"
+                    "    .getImageData(0, 0, 150, 150).data;"
+                    "let blue = 0;"
+                    "for (let i = 0; i < d.length; i += 4) if (d[i + 2] > 200 && d[i] < 120) ++blue;"
+                    "return blue;", f"{form}-Image1"), 500, f"{form}'s logo")
+                self.element(f"#{form} .close").click()
+            self.assertTrue(self.browser.execute_script(
+                "return document.fonts.ready.then(() =>"
+                "    document.fonts.check('bold 13px \"Liberation Sans\"') &&"
+                "    [...document.querySelectorAll('.titlebar .icon')].every(i => i.naturalWidth > 0));"),
+                "the bold face and the title bars' icons")
+            self.assertEqual(self.browser.execute_script("return violations;"), [])
+        finally:
+            server.shutdown()
+            server.server_close()
+            shutil.rmtree(folder)
 
 
 def main():
