@@ -9,8 +9,12 @@ the browser of test_page.py with its server and helpers.
 
 import argparse
 import base64
+import functools
 import hashlib
+import http.server
+import json
 import os
+import threading
 import re
 import shutil
 import sys
@@ -53,10 +57,11 @@ CONSOLE = ("<script>window.consoleLines = [];"
 
 class Bridge(test_page.PageTest):
     def test_the_program_stops_at_its_start_naming_a_function_the_page_lacks_or_adds(self):
+        # The bridge's object as the build minifies it.
         rows = [
-            ("a function missing", "addCommand, showError,", "addCommand,",
-             "the page's script lacks the function SumarelPage.showError"),
-            ("a function more", "encodeTextInto,", "encodeTextInto, extra: () => {},",
+            ("a function missing", "addCommand:addCommand,showError:showError,",
+             "addCommand:addCommand,", "the page's script lacks the function SumarelPage.showError"),
+            ("a function more", "end:end,", "end:end,extra:()=>{},",
              "the page's script has SumarelPage.extra, which the program does not call"),
         ]
         for rule, old, new, message in rows:
@@ -363,6 +368,96 @@ class ContentSecurityPolicy(ReachTest):
             server.shutdown()
             server.server_close()
             shutil.rmtree(folder)
+
+
+class OfflineAndInstalled(ReachTest):
+    def serve(self, folder, port=0):
+        server = http.server.ThreadingHTTPServer(
+            ("127.0.0.1", port), functools.partial(test_page.QuietHandler, directory=folder))
+        threading.Thread(target=server.serve_forever, daemon=True).start()
+        return server
+
+    def wait_for_service_worker(self):
+        self.wait_for(lambda: self.browser.execute_script(
+            "return !!navigator.serviceWorker.controller;"), "the page in its service worker's care")
+
+    def caches(self):
+        return self.browser.execute_async_script(
+            "caches.keys().then(arguments[0]);")
+
+    def test_once_visited_the_page_works_offline_and_a_new_build_replaces_its_copies(self):
+        folder = page_copy()
+        server = self.serve(folder)
+        port = server.server_address[1]
+        url = f"http://127.0.0.1:{port}/index.html"
+        try:
+            self.browser.get(url)
+            self.wait_for(lambda: self.focused_id() == "Main-M1", "Main")
+            self.wait_for_service_worker()
+            server.shutdown()
+            server.server_close()
+            with self.subTest("offline"):
+                self.browser.get(url)
+                self.wait_for(lambda: self.focused_id() == "Main-M1", "Main offline")
+                self.type_into("M1", "90")
+                self.click("Button1")
+                self.assertEqual(self.control("CM").get_property("value"), "30")
+                self.assertTrue(self.browser.execute_script(
+                    "return document.fonts.check('bold 13px \"Liberation Sans\"');"))
+                old = self.caches()
+                self.assertEqual(len(old), 1)
+            with self.subTest("a new build"):
+                def change(name, old_text, new_text):
+                    path = os.path.join(folder, name)
+                    with open(path, encoding="utf-8") as file:
+                        text = file.read()
+                    self.assertIn(old_text, text)
+                    with open(path, "w", encoding="utf-8") as file:
+                        file.write(text.replace(old_text, new_text, 1))
+                change("service-worker.js", 'const version = "', 'const version = "next')
+                change("index.html", '<div id="desktop">', '<div id="desktop" data-build="next">')
+                server = self.serve(folder, port)
+
+                # The browser looks for a new service worker as the page is opened; the new
+                # one takes the new build's files, removes the old copies and serves the next
+                # opening.
+                self.browser.get(url)
+                self.wait_for(lambda: old[0] not in self.caches(), "the old copies gone")
+                self.browser.get(url)
+                self.wait_for(lambda: self.focused_id() == "Main-M1", "Main of the new build")
+                self.assertEqual(self.browser.execute_script(
+                    "return document.getElementById('desktop').dataset.build;"), "next")
+                self.assertEqual(len(self.caches()), 1)
+                self.assertTrue(self.caches()[0].startswith("sumarel-next"))
+        finally:
+            server.shutdown()
+            server.server_close()
+            shutil.rmtree(folder)
+
+    def test_the_manifest_names_the_app_its_icons_colours_and_window(self):
+        manifest = json.loads(self.browser.execute_async_script(
+            "fetch(document.querySelector('link[rel=manifest]').href)"
+            "    .then(r => r.text()).then(arguments[0]);"))
+        self.assertEqual((manifest["name"], manifest["display"], manifest["start_url"]),
+                         ("Sumarel", "standalone", "index.html"))
+        self.assertEqual(manifest["theme_color"], self.browser.execute_script(
+            "return document.querySelector('meta[name=theme-color]').content;"))
+        for icon in manifest["icons"]:
+            with self.subTest(icon["src"]):
+                width, height = self.browser.execute_async_script(
+                    "const done = arguments[1]; const image = new Image();"
+                    "image.onload = () => done([image.naturalWidth, image.naturalHeight]);"
+                    "image.onerror = () => done([0, 0]); image.src = arguments[0];", icon["src"])
+                self.assertGreater(width, 0)
+                if icon["sizes"] != "any":
+                    self.assertEqual(f"{width}x{height}", icon["sizes"])
+
+    def test_the_browser_can_install_the_page(self):
+        if not hasattr(self.browser, "execute_cdp_cmd"):
+            self.skipTest("the reasons a page cannot be installed are Chromium's to tell")
+        self.wait_for_service_worker()
+        errors = self.browser.execute_cdp_cmd("Page.getInstallabilityErrors", {})
+        self.assertEqual(errors["installabilityErrors"], [])
 
 
 def main():

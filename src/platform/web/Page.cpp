@@ -1,9 +1,6 @@
 #include "platform/web/Page.h"
 
-#include <algorithm>
-#include <cstdio>
-#include <cstdlib>
-#include <string>
+#include <emscripten/emscripten.h>
 
 using emscripten::val;
 
@@ -12,25 +9,24 @@ const val& Page() {
     return page;
 }
 
-namespace {
-
-[[noreturn]] void Fail(const std::string& what) {
-    std::fprintf(stderr, "Sumarel cannot start: the page's script %s\n", what.c_str());
-    std::abort();
-}
-
-} // namespace
+// In the page's own terms, as the program starts: a few lines of script instead of a call across
+// for each name.
+// clang-format off
+EM_JS(void, CheckPageFunctions, (const char* list), {
+    const names = UTF8ToString(list).split(" ");
+    const page = globalThis["SumarelPage"];
+    const fail = (what) => {
+        console.error("Sumarel cannot start: the page's script " + what);
+        abort();
+    };
+    if (typeof page !== "object" || page === null) fail("has no object SumarelPage");
+    for (const name of names)
+        if (typeof page[name] !== "function") fail("lacks the function SumarelPage." + name);
+    for (const name of Object.keys(page))
+        if (!names.includes(name)) fail("has SumarelPage." + name + ", which the program does not call");
+});
+// clang-format on
 
 void CheckPage() {
-    if (Page().typeOf().as<std::string>() != "object")
-        Fail("has no object SumarelPage");
-    for (std::string_view name : PageFunctions)
-        if (Page()[val(std::string(name))].typeOf().as<std::string>() != "function")
-            Fail("lacks the function SumarelPage." + std::string(name));
-    const val names = val::global("Object").call<val>("keys", Page());
-    for (int i = 0, count = names["length"].as<int>(); i < count; ++i) {
-        const std::string name = names[i].as<std::string>();
-        if (std::find(PageFunctions.begin(), PageFunctions.end(), name) == PageFunctions.end())
-            Fail("has SumarelPage." + name + ", which the program does not call");
-    }
+    CheckPageFunctions(PageFunctions.data());
 }

@@ -1,36 +1,41 @@
 #pragma once
 
 #include <algorithm>
-#include <array>
+#include <cstddef>
 #include <emscripten/val.h>
 #include <string_view>
 #include <utility>
 
 // The bridge to the page's script (page/sumarel-page.js): the functions of its object
-// SumarelPage that the program calls, each by its name. The other way, the page reports a click
-// to Module.SumarelClick with the number of the object clicked (TObject::Dispatch).
-inline constexpr std::array<std::string_view, 21> PageFunctions{
+// SumarelPage that the program calls, each by its name, one word each. The other way, the page
+// reports a click to Module.SumarelClick with the number of the object clicked
+// (TObject::Dispatch).
+inline constexpr std::string_view PageFunctions =
     // Windows: made hidden at their designed bounds, shown, hidden, shown modally and left,
     // and their tab stops ordered.
-    "createWindow", "showWindow", "hideWindow", "showModal", "endModal", "orderTabStops",
+    "createWindow showWindow hideWindow showModal endModal orderTabStops "
     // Controls, each made whole in one call on a window's client area, styled and painted.
-    "addGroupBox", "addButton", "addTextBox", "addToggle", "addLabel", "addCanvas", "addStyle",
-    "paint",
+    "addGroupBox addButton addTextBox addToggle addLabel addCanvas addStyle paint "
     // A text box's text, set whole and read as UTF-8 in pieces.
-    "setText", "encodeTextInto",
+    "setText encodeTextInto "
     // The menu bar, its menus and their commands.
-    "addMenuBar", "addMenu", "addCommand",
+    "addMenuBar addMenu addCommand "
     // The error dialog, and the page that says the program has ended.
-    "showError", "end"};
+    "showError end";
 
 // The name of one of the functions above: a name that is not among them does not compile.
 class TPageFunction {
 public:
     consteval TPageFunction(const char* name)
         : FName(name) {
-        if (std::find(PageFunctions.begin(), PageFunctions.end(), std::string_view(name)) ==
-            PageFunctions.end())
-            throw "not a function of the page's script listed in PageFunctions";
+        const std::string_view word(name);
+        for (std::size_t at = 0; at < PageFunctions.size();) {
+            const std::size_t end = std::min(PageFunctions.find(' ', at), PageFunctions.size());
+            if (PageFunctions.substr(at, end - at) == word)
+                return;
+            at = end + 1;
+        }
+        throw "not a function of the page's script listed in PageFunctions";
     }
 
     const char* Name() const { return FName; }

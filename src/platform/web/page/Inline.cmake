@@ -2,9 +2,11 @@
 # with it the program's script, in the one response to its first request; only the program's
 # WebAssembly, the faces and the icon follow. The page's content security policy allows those
 # inline elements by their hashes, and nothing from elsewhere: the policy is written into the
-# shell's @POLICY@ with the hashes of what was inlined.
+# shell's @POLICY@ with the hashes of what was inlined. The scripts go without their comments and
+# spaces, written by emscripten's own minifier (MINIFY, a command given the file), which has
+# written the program's script so already; the style goes without its comments.
 #   cmake -DSHELL=index.html -DOUTPUT=page/index.html -DFILES="sumarel.css;windows.js;..."
-#         -P Inline.cmake
+#         "-DMINIFY=node;.../acorn-optimizer.js" -P Inline.cmake
 
 # The base64 of the bytes written as hexadecimal digits.
 function(base64 hex out)
@@ -41,7 +43,25 @@ set(scripts "")
 set(styles "")
 foreach(path IN LISTS FILES)
     get_filename_component(name "${path}" NAME)
-    file(READ "${path}" content)
+    if(name MATCHES "\\.js$")
+        execute_process(COMMAND ${MINIFY} ${path} minifyWhitespace OUTPUT_VARIABLE content
+            RESULT_VARIABLE failed)
+        if(failed)
+            message(FATAL_ERROR "${name} could not be minified")
+        endif()
+    else()
+        file(READ "${path}" content)
+        string(FIND "${content}" "/*" open)
+        while(NOT open EQUAL -1)
+            string(SUBSTRING "${content}" ${open} -1 rest)
+            string(FIND "${rest}" "*/" close)
+            math(EXPR after "${close} + 2")
+            string(SUBSTRING "${rest}" ${after} -1 rest)
+            string(SUBSTRING "${content}" 0 ${open} content)
+            string(APPEND content "${rest}")
+            string(FIND "${content}" "/*" open)
+        endwhile()
+    endif()
     string(SHA256 digest "\n${content}")
     base64("${digest}" hash)
     if(name MATCHES "\\.css$")

@@ -103,17 +103,32 @@ const PageWindows = (() => {
 
     // A window opens where it stands, moved in as far as it must to lie within the visible area,
     // its top left corner first so that its title bar is in view; a window larger than the area
-    // shrinks to it, and its client area scrolls. The area is the one the window found: one that
-    // it made scroll as it opened would be a scroll bar narrower.
-    function fitIntoView(win, area) {
-        const width = Math.min(win.offsetWidth, Math.floor(area.width));
-        const height = Math.min(win.offsetHeight, Math.floor(area.height));
-        const left = Math.max(Math.min(win.offsetLeft, area.left + area.width - width), area.left);
-        const top = Math.max(Math.min(win.offsetTop, area.top + area.height - height), area.top);
-        if (width !== win.offsetWidth) win.style.width = `${width}px`;
-        if (height !== win.offsetHeight) win.style.height = `${height}px`;
-        if (left !== win.offsetLeft) win.style.left = `${Math.round(left)}px`;
-        if (top !== win.offsetTop) win.style.top = `${Math.round(top)}px`;
+    // shrinks to it, and its client area scrolls. A window within the browser's window of an
+    // unzoomed, unscrolled page stands where it is, found from its style alone: the page is not
+    // laid out for it before it is drawn. Else the area is the one the window found: one that it
+    // made scroll as it opened would be a scroll bar narrower.
+    const px = (length) => Number.parseFloat(length);
+    function fitIntoView(win) {
+        const { left, top, width, height } = win.style;
+        const view = window.visualViewport;
+        if ((!view || view.scale === 1) && window.scrollX === 0 && window.scrollY === 0
+            && px(left) >= 0 && px(top) >= 0 && px(left) + px(width) <= window.innerWidth
+            && px(top) + px(height) <= window.innerHeight) {
+            win.hidden = false;
+            return;
+        }
+        const area = visibleArea();
+        win.hidden = false;
+        const fitWidth = Math.min(win.offsetWidth, Math.floor(area.width));
+        const fitHeight = Math.min(win.offsetHeight, Math.floor(area.height));
+        const fitLeft = Math.max(Math.min(win.offsetLeft, area.left + area.width - fitWidth),
+            area.left);
+        const fitTop = Math.max(Math.min(win.offsetTop, area.top + area.height - fitHeight),
+            area.top);
+        if (fitWidth !== win.offsetWidth) win.style.width = `${fitWidth}px`;
+        if (fitHeight !== win.offsetHeight) win.style.height = `${fitHeight}px`;
+        if (fitLeft !== win.offsetLeft) win.style.left = `${Math.round(fitLeft)}px`;
+        if (fitTop !== win.offsetTop) win.style.top = `${Math.round(fitTop)}px`;
     }
 
     function createWindow(id, caption, left, top, width, height) {
@@ -162,9 +177,7 @@ const PageWindows = (() => {
     // The first window shown is the main window: from then on the program answers the user,
     // which the page marks for its measurements (benchmarks/startup-web).
     function showWindow(win) {
-        const area = visibleArea();
-        win.hidden = false;
-        fitIntoView(win, area);
+        fitIntoView(win);
         raise(win);
         focusWindow(win);
         if (performance.getEntriesByName("sumarel-interactive").length === 0)
