@@ -488,7 +488,7 @@ class Accessibility(PageTest):
         expected |= {("button", b) for b in ("Celková délka", "Pokračovat ve sčítání",
                                              "Označit vše", "Zrušit označení",
                                              "Vyčistit formulář")}
-        expected |= {("menubar", ""), ("menuitem", "Soubor"), ("menuitem", "Nápověda"),
+        expected |= {("menubar", "Nabídka"), ("menuitem", "Soubor"), ("menuitem", "Nápověda"),
                      ("dialog", "Sumarel v0.7")}
         self.assertEqual(expected - named, set())
 

@@ -10,6 +10,7 @@ the browser of test_page.py with its server and helpers.
 import argparse
 import base64
 import functools
+import gzip
 import hashlib
 import http.server
 import json
@@ -17,6 +18,7 @@ import os
 import threading
 import re
 import shutil
+import subprocess
 import sys
 import tempfile
 import unittest
@@ -458,6 +460,37 @@ class OfflineAndInstalled(ReachTest):
         self.wait_for_service_worker()
         errors = self.browser.execute_cdp_cmd("Page.getInstallabilityErrors", {})
         self.assertEqual(errors["installabilityErrors"], [])
+
+
+class WhatAuditsAsk(ReachTest):
+    def test_the_page_describes_itself_names_its_menu_bar_and_shows_its_faces_meanwhile(self):
+        self.assertGreater(len(self.browser.execute_script(
+            "return document.querySelector('meta[name=description]').content;")), 50)
+        self.assertEqual(self.browser.execute_script(
+            "return document.querySelector('#Main .menubar').getAttribute('aria-label');"),
+            "Nabídka")
+        self.assertEqual(self.browser.execute_script(
+            "return [...document.fonts].map(face => face.display);"), ["swap", "swap"])
+
+    def test_after_konec_the_page_has_its_main_landmark_and_a_heading(self):
+        self.press(Keys.F10, Keys.ENTER, Keys.ENTER)
+        self.wait_for(lambda: self.shown("ended"), "the end")
+        self.assertEqual(self.element("main h1").text, "Sumarel byl ukončen.")
+        self.assertTrue(self.focused_matches("main #restart"))
+
+    def test_each_file_that_compresses_is_beside_its_compressed_copies(self):
+        brotli = shutil.which("brotli")
+        for name in ("index.html", "sumarel.wasm", "service-worker.js", "sumarel.webmanifest",
+                     "favicon.ico", "icon.svg"):
+            with self.subTest(name):
+                path = os.path.join(test_page.PAGE, name)
+                with open(path, "rb") as file, open(path + ".gz", "rb") as packed:
+                    original = file.read()
+                    self.assertEqual(gzip.decompress(packed.read()), original)
+                if brotli:
+                    self.assertEqual(subprocess.run([brotli, "-d", "-c", path + ".br"],
+                                                    capture_output=True, check=True).stdout,
+                                     original)
 
 
 def main():

@@ -9,6 +9,7 @@ const PageMenus = (() => {
         const bar = document.createElement("div");
         bar.className = "menubar";
         bar.setAttribute("role", "menubar");
+        bar.setAttribute("aria-label", "Nabídka");
         win.querySelector(".client").before(bar);
         return bar;
     }
