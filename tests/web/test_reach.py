@@ -116,6 +116,11 @@ class ReachTest(test_page.PageTest):
         actions.pointer_action.move_to(element).pointer_down().move_by(x, y).pointer_up()
         actions.perform()
 
+    def let_the_page_scroll(self):
+        """Room for the page to pan, which a finger's drag must not use."""
+        self.browser.execute_script(
+            "document.body.style.minWidth = document.body.style.minHeight = '300vmax';")
+
     def element(self, selector):
         return self.browser.find_element(By.CSS_SELECTOR, selector)
 
@@ -181,6 +186,7 @@ class SizingGrip(ReachTest):
                 self.open_page()
                 if command:
                     self.choose("Nápověda", command)
+                self.let_the_page_scroll()
                 left, top, width, height = self.window_place(form)
                 self.drag(self.element(f"#{form} .grip"), x, y, pointer)
                 self.assertEqual(self.window_place(form), [left, top, width + x, height + y])
@@ -274,8 +280,10 @@ class Phone(SmallView):
 
     def test_a_finger_on_a_title_bar_moves_the_window_and_not_the_page(self):
         self.choose("Nápověda", "Nápověda")
-        self.drag(self.element("#Help .caption"), 20, 30, "touch")
-        self.assertEqual(self.window_place("Help"), [20, 202, 360, 367])
+        self.let_the_page_scroll()
+        # Up and to the left, the way a finger pans a page down and to the right.
+        self.drag(self.element("#Help .caption"), -20, -30, "touch")
+        self.assertEqual(self.window_place("Help"), [-20, 142, 360, 367])
         self.assertEqual(self.view()[:2], [0, 0])
 
     def test_the_page_is_laid_out_for_the_device_width(self):
@@ -396,6 +404,8 @@ class OfflineAndInstalled(ReachTest):
             self.browser.get(url)
             self.wait_for(lambda: self.focused_id() == "Main-M1", "Main")
             self.wait_for_service_worker()
+            old = self.caches()
+            self.assertEqual(len(old), 1)
             server.shutdown()
             server.server_close()
             with self.subTest("offline"):
@@ -406,8 +416,6 @@ class OfflineAndInstalled(ReachTest):
                 self.assertEqual(self.control("CM").get_property("value"), "30")
                 self.assertTrue(self.browser.execute_script(
                     "return document.fonts.check('bold 13px \"Liberation Sans\"');"))
-                old = self.caches()
-                self.assertEqual(len(old), 1)
             with self.subTest("a new build"):
                 def change(name, old_text, new_text):
                     path = os.path.join(folder, name)
