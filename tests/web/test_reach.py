@@ -44,10 +44,11 @@ def page_copy(edit=lambda html: html, keep_policy=False):
     with open(path, encoding="utf-8") as file:
         html = file.read()
     changed = edit(html)
-    if changed != html and not keep_policy:
-        changed = re.sub(r'<meta http-equiv="Content-Security-Policy"[^>]*>\n', "", changed)
-    with open(path, "w", encoding="utf-8") as file:
-        file.write(changed)
+    if changed != html:
+        if not keep_policy:
+            changed = re.sub(r'<meta http-equiv="Content-Security-Policy"[^>]*>\n', "", changed)
+        with open(path, "w", encoding="utf-8") as file:
+            file.write(changed)
     return folder
 
 
@@ -418,12 +419,15 @@ class OfflineAndInstalled(ReachTest):
                     "return document.fonts.check('bold 13px \"Liberation Sans\"');"))
             with self.subTest("a new build"):
                 def change(name, old_text, new_text):
+                    # A build's file is newer by a second at least, as the server tells it.
                     path = os.path.join(folder, name)
+                    built = os.stat(path).st_mtime
                     with open(path, encoding="utf-8") as file:
                         text = file.read()
                     self.assertIn(old_text, text)
                     with open(path, "w", encoding="utf-8") as file:
                         file.write(text.replace(old_text, new_text, 1))
+                    os.utime(path, (built + 60, built + 60))
                 change("service-worker.js", 'const version = "', 'const version = "next')
                 change("index.html", '<div id="desktop">', '<div id="desktop" data-build="next">')
                 server = self.serve(folder, port)
@@ -433,10 +437,13 @@ class OfflineAndInstalled(ReachTest):
                 # opening.
                 self.browser.get(url)
                 self.wait_for(lambda: old[0] not in self.caches(), "the old copies gone")
-                self.browser.get(url)
+
+                def new_build_shown():
+                    self.browser.get(url)
+                    return self.browser.execute_script(
+                        "return document.getElementById('desktop').dataset.build;") == "next"
+                self.wait_for(new_build_shown, "the new build")
                 self.wait_for(lambda: self.focused_id() == "Main-M1", "Main of the new build")
-                self.assertEqual(self.browser.execute_script(
-                    "return document.getElementById('desktop').dataset.build;"), "next")
                 self.assertEqual(len(self.caches()), 1)
                 self.assertTrue(self.caches()[0].startswith("sumarel-next"))
         finally:

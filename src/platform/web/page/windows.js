@@ -103,16 +103,20 @@ const PageWindows = (() => {
 
     // A window opens where it stands, moved in as far as it must to lie within the visible area,
     // its top left corner first so that its title bar is in view; a window larger than the area
-    // shrinks to it, and its client area scrolls. A window within the browser's window of an
-    // unzoomed, unscrolled page stands where it is, found from its style alone: the page is not
-    // laid out for it before it is drawn. Else the area is the one the window found: one that it
-    // made scroll as it opened would be a scroll bar narrower.
+    // shrinks to it, and its client area scrolls. A window within the browser's window of a page
+    // never scrolled nor zoomed by pinch stands where it is, found from its style alone: the page
+    // is not laid out for it before it is drawn (window.scrollX would lay it out). Else the area
+    // is the one the window found: one that it made scroll as it opened would be a scroll bar
+    // narrower.
+    let viewMoved = false;
+    addEventListener("scroll", () => { viewMoved = true; }, { passive: true });
+    if (window.visualViewport)
+        visualViewport.addEventListener("resize", () => { viewMoved = true; });
     const px = (length) => Number.parseFloat(length);
     function fitIntoView(win) {
         const { left, top, width, height } = win.style;
-        const view = window.visualViewport;
-        if ((!view || view.scale === 1) && window.scrollX === 0 && window.scrollY === 0
-            && px(left) >= 0 && px(top) >= 0 && px(left) + px(width) <= window.innerWidth
+        if (!viewMoved && px(left) >= 0 && px(top) >= 0
+            && px(left) + px(width) <= window.innerWidth
             && px(top) + px(height) <= window.innerHeight) {
             win.hidden = false;
             return;
