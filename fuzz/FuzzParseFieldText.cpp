@@ -85,6 +85,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } catch (const EConvertError& error) {
         Check(error.Message() == "'" + std::string(text) + "' is not a valid integer value",
               "the rejection message");
+        Check(error.Message().substr(error.Quoted().Start, error.Quoted().Length) == text,
+              "the quoted range of the rejection message");
     }
     Check(value == ReferenceParse(text), "agreement with the reference reading");
 

@@ -73,7 +73,7 @@ TFieldValue ParseFieldText(std::string_view text) {
     std::string message;
     message.reserve(text.size() + 32);
     message.append("'").append(text).append("' is not a valid integer value");
-    throw EConvertError(std::move(message));
+    throw EConvertError(std::move(message), {1, text.size()});
 }
 
 std::string FormatFieldValue(TFieldValue value) {

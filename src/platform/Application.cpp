@@ -11,14 +11,23 @@ void TOwnedForms::Clear() {
     }
 }
 
-void TApplicationBase::Run() {
+TApplication::TApplication() {
+    Application = this;
+}
+
+TApplication::~TApplication() {
+    DestroyForms();
+    Application = nullptr;
+}
+
+void TApplication::Run() {
     ShowTitle();
     if (TForm* main = MainForm())
         RunMessageLoop(*main, ShowCommand);
 }
 
-void TApplicationBase::ShowException(const std::exception& error) {
-    ShowErrorBox(Title, ErrorMessage(error));
+void TApplication::ShowException(const std::exception& error) {
+    ShowErrorBox(Title, TErrorMessage(error));
 }
 
 // On a desktop the message loop runs within the program main, and the toolkit and the application

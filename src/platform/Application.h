@@ -48,17 +48,25 @@ private:
     std::vector<TOwnedForm> FForms;
 };
 
-// What the application object is on every system: the program's title, the start-up show
-// command, the forms it owns (the first created is the main form), and the way an error reaches
-// the error dialog. Each backend's TApplication derives from it and supplies the message loop
-// and the error box.
-class TApplicationBase {
+// The backend's peer of TApplication, TApplicationPeer, holds what the toolkit needs of the
+// application object (the application's window, say) and says in LoopOutlivesMain whether the
+// message loop runs on after the program main; TToolkit, made before the application object and
+// ended after it, starts the toolkit itself.
+#include SUMAREL_BACKEND_HEADER(Application.h)
+
+// The application object: the program's title, the start-up show command, the forms it owns
+// (the first created is the main form), the message loop and the error dialog. There is one at a
+// time, and Application points to it while it lives. It is made after its peer and destroyed
+// before it: its forms go first, the last made first, while Application still points to it.
+class TApplication : public TApplicationPeer {
 public:
-    TApplicationBase(const TApplicationBase&) = delete;
-    TApplicationBase& operator=(const TApplicationBase&) = delete;
+    TApplication();
+    ~TApplication();
+    TApplication(const TApplication&) = delete;
+    TApplication& operator=(const TApplication&) = delete;
 
     // Readies the toolkit for the program's forms, as far as it needs.
-    virtual void Initialize() {}
+    void Initialize();
     // Creates a form, hidden, and stores it in its reference until the form is destroyed.
     template <class TFormClass> void CreateForm(TFormClass*& reference) {
         ShowTitle();
@@ -66,47 +74,40 @@ public:
     }
     // Shows the main form as the show command asks and runs the message loop until Terminate.
     void Run();
-    // Ends the message loop that Run entered.
-    virtual void Terminate() = 0;
+    // Ends the message loop that Run entered. In a page the windows go at once and the page says
+    // that Sumarel has ended; the forms are destroyed once the handler that asked for it has
+    // returned.
+    void Terminate();
     // The error dialog: the title as its caption and the error's message with the full stop.
     void ShowException(const std::exception& error);
 
     TForm* MainForm() const { return FForms.Main(); }
+    // Destroys the forms, the last made first.
+    void DestroyForms() { FForms.Clear(); }
 
     std::string Title;
     TShowCommand ShowCommand = StartupShowCommand();
 
-protected:
-    TApplicationBase() = default;
-    virtual ~TApplicationBase() = default;
-
-    // A backend destroys the forms before the windows or the toolkit that they stand on.
-    void DestroyForms() { FForms.Clear(); }
-
+private:
     // Shows the title where the system shows the application's own, as the forms are created
     // and when the program runs.
-    virtual void ShowTitle() {}
-    // Shows the main form as command asks and handles messages until Terminate; or, where the
-    // backend's LoopOutlivesMain says so, returns and leaves the messages to a loop that runs on
-    // after the program main.
-    virtual void RunMessageLoop(TForm& main, TShowCommand command) = 0;
+    void ShowTitle();
+    // Shows the main form as command asks and handles messages until Terminate; or, where
+    // LoopOutlivesMain says so, returns and leaves the messages to a loop that runs on after the
+    // program main.
+    void RunMessageLoop(TForm& main, TShowCommand command);
     // The error box, modal to all of the program's windows, with the stop sign and one OK button.
-    virtual void ShowErrorBox(const std::string& caption, const TErrorMessage& message) = 0;
+    void ShowErrorBox(const std::string& caption, const TErrorMessage& message);
 
-private:
     TOwnedForms FForms;
 };
 
-// What a program's run needs of the backend beside its TApplication: TToolkit (in the backend's
-// header), started before the application object and ended after it (or kept with it for the
-// page's life); the program file's name;
-// and the "Application Error" box, without an owner.
+extern TApplication* Application;
+
+// What a program's run needs of the backend beside the application object: the program file's
+// name, and the "Application Error" box, without an owner.
 std::string ProgramFileName();
 void ShowStartupFailure(const std::string& text);
-
-#include SUMAREL_BACKEND_HEADER(Application.h)
-
-extern TApplication* Application;
 
 // Runs a program main with the toolkit and the application object around it, and returns the
 // process exit code: 0 after a normal end, or in a page once the main form is shown; 1 after an

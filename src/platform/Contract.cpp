@@ -31,7 +31,15 @@ static_assert(Contract::Form<TForm>,
               "TForm(design), Client(), Show(), ShowModal(), Close() and the static "
               "SetTabOrder(tab stops)");
 static_assert(Contract::ApplicationObject<TApplication>,
-              "TApplication: a TApplicationBase that defines Terminate(), RunMessageLoop(main, "
-              "command) and ShowErrorBox(caption, message), and says whether its message loop "
-              "runs on after the program main (LoopOutlivesMain)");
+              "TApplication on a TApplicationPeer that says whether its message loop runs on after "
+              "the program main (LoopOutlivesMain)");
+static_assert(Contract::Peer<TGroupBoxPeer, TWinControl>, "TGroupBoxPeer, a TWinControl");
+static_assert(Contract::Peer<TButtonPeer, TWinControl>, "TButtonPeer, a TWinControl");
+static_assert(Contract::Peer<TCheckBoxPeer, TWinControl>, "TCheckBoxPeer, a TWinControl");
+static_assert(Contract::Peer<TRadioButtonPeer, TWinControl>, "TRadioButtonPeer, a TWinControl");
+static_assert(Contract::Peer<TLabelPeer, TWinControl>, "TLabelPeer, a TWinControl");
+static_assert(Contract::Peer<TImagePeer, TWinControl>, "TImagePeer, a TWinControl");
+static_assert(Contract::Peer<TMainMenuPeer, TObject>, "TMainMenuPeer, a TObject");
+static_assert(Contract::Peer<TMenuItemPeer, TObject>, "TMenuItemPeer, a TObject");
+static_assert(Contract::Peer<TFormPeer, TWinControl>, "TFormPeer, a TWinControl");
 static_assert(Contract::Toolkit<TToolkit>, "TToolkit(argv), made before the application object");

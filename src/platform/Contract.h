@@ -5,13 +5,15 @@
 #include <concepts>
 #include <span>
 #include <string>
+#include <type_traits>
 
 // What the interface promises of every backend, as concepts over the classes and functions a
-// backend defines. Contract.cpp asserts each of them for the backend being built, so a member
-// that one backend lacks or spells differently fails that backend's build with a message that
-// names it, whether or not src/app happens to use it yet. The free functions that the interface
-// declares itself (SetFont, StartupShowCommand, ProgramFileName, ShowStartupFailure) need no
-// concept: a backend that leaves one out fails at link time, naming it.
+// backend defines. Contract.cpp asserts each of them for the backend being built, so a peer or a
+// type that one backend lacks or spells differently fails that backend's build with a message
+// that names it, whether or not src/app happens to use it yet. The members that the interface
+// declares itself (the controls', the form's and the application object's, SetFont,
+// StartupShowCommand, ProgramFileName, ShowStartupFailure) need no concept: a backend that
+// leaves one out fails at link time, naming it.
 namespace Contract {
 
 // Made on a parent at designed bounds under a layout name.
@@ -83,9 +85,12 @@ concept Form = std::derived_from<T, TWinControl> &&
 };
 
 template <class T>
-concept ApplicationObject = std::derived_from<T, TApplicationBase> &&
-                            std::default_initializable<T> && !std::is_abstract_v<T> &&
-                            std::same_as<decltype(T::LoopOutlivesMain), const bool>;
+concept ApplicationObject = std::derived_from<T, TApplicationPeer> &&
+    std::default_initializable<T> && std::same_as<decltype(T::LoopOutlivesMain), const bool>;
+
+// A backend's peer: the toolkit's part of one of the interface's classes.
+template <class TPeer, class TBase>
+concept Peer = std::derived_from<TPeer, TBase> && !std::is_final_v<TPeer>;
 
 template <class T>
 concept Toolkit = std::constructible_from<T, char**>;

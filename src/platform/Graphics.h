@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 
@@ -33,7 +34,7 @@ struct TColor {
 };
 
 inline constexpr TColor clWhite{255, 255, 255};
-// The system's colours where it has them, else fixed stand-ins.
+// The system's colours where it has them, else the stand-ins of StandInColors.cpp.
 extern const TColor clWindowFrame;
 extern const TColor clMenuHighlight;
 
@@ -47,3 +48,10 @@ struct TFont {
     bool Bold;
     std::optional<TColor> Color;
 };
+
+// The height a font's characters show at. The layouts were drawn for MS Sans Serif, a bitmap face
+// whose smallest size has characters 11 pixels high: smaller requests show at that size, also
+// where another face stands in for it.
+constexpr int ShownHeight(const TFont& font) {
+    return std::max(font.Height, 11);
+}

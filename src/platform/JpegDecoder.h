@@ -1,18 +1,8 @@
 #pragma once
 
-#include <cstddef>
-#include <functional>
+#include "platform/PictureKinds.h"
+
 #include <span>
-
-// The byte order of a decoded pixel: three bytes, red first or blue first.
-enum class TPixelOrder { Rgb, Bgr };
-
-// Where a decoded picture's rows go, as the caller allocates them for the picture's size.
-struct TPixelRows {
-    unsigned char* First;
-    std::ptrdiff_t Stride; // bytes from one row to the next
-};
-using TAllocateRows = std::function<TPixelRows(int width, int height)>;
 
 // Decodes a whole JPEG file held in memory with libjpeg into rows of three-byte pixels. Raises
 // Exception with libjpeg's own description when the data is not a complete, sound JPEG picture;

@@ -1,7 +1,6 @@
 #pragma once
 
-#include "platform/JpegDecoder.h"
-
+#include <cstddef>
 #include <functional>
 #include <map>
 #include <span>
@@ -13,6 +12,16 @@
 // static initialiser, before the program main runs, as the JPEG kind does (JpegDecoder.cpp); a
 // control finds a picture's kind by the extension of its name and leaves the pixels' storage to
 // its backend.
+
+// The byte order of a decoded pixel: three bytes, red first or blue first.
+enum class TPixelOrder { Rgb, Bgr };
+
+// Where a decoded picture's rows go, as the caller allocates them for the picture's size.
+struct TPixelRows {
+    unsigned char* First;
+    std::ptrdiff_t Stride; // bytes from one row to the next
+};
+using TAllocateRows = std::function<TPixelRows(int width, int height)>;
 
 // Decodes a whole encoded picture into rows that allocate gives for its size; raises Exception
 // when the bytes are not a sound picture of the kind.

@@ -1,3 +1,4 @@
+#include "BehaviourTable.h"
 #include "Exception.h"
 #include "Program.h"
 #include "Sheet.h"
@@ -5,6 +6,7 @@
 #include "Unit2.h"
 #include "Unit3.h"
 #include "platform/Application.h"
+#include "platform/JpegDecoder.h"
 #include "platform/PictureKinds.h"
 
 #include <algorithm>
@@ -188,16 +190,6 @@ std::optional<TCaughtBox> CatchMessageBox(const std::function<void()>& action) {
     return caught;
 }
 
-void SetUpSheet(const TBoxTexts& typed, const std::vector<int>& unticked,
-                const std::string& format) {
-    for (const auto& [box, text] : typed)
-        Type(box, text);
-    for (int track : unticked)
-        Click("CheckBox" + std::to_string(track));
-    if (!format.empty())
-        Click(format);
-}
-
 void PressTab() {
     HWND focus = GetFocus();
     PostMessageW(focus, WM_KEYDOWN, VK_TAB, 1);
@@ -228,187 +220,75 @@ TEST_CASE("Main opens where it was designed, owned by the window that carries th
         CHECK(text == L"0");
 }
 
-TEST_CASE("The buttons total, carry and command the sheet") {
-    struct TRow {
-        std::string Rule;
-        TBoxTexts Typed;
-        std::vector<int> Unticked;
-        std::string Format;
-        std::string Button;
-        TBoxTexts Expected; // "*" stands for every box not named; boxes not named keep their texts
-        std::string Ticks;
-    };
-    const std::string all(16, '1');
-    const TRow rows[] = {
-        {"the total adds the included tracks as hh:mm:ss",
-         {{"M1", L"3"}, {"S1", L"45"}, {"M2", L"4"}, {"S2", L"30"}},
-         {},
-         "",
-         "Button1",
-         {{"CH", L"0"}, {"CM", L"8"}, {"CS", L"15"}},
-         all},
-        {"the total as mm:ss keeps the hours in the minutes",
-         {{"M1", L"125"}, {"S9", L"75"}},
-         {},
-         "RadioButton2",
-         "Button1",
-         {{"CH", L"0"}, {"CM", L"126"}, {"CS", L"15"}},
-         all},
-        {"the total as ss gives seconds alone",
-         {{"M1", L"125"}, {"S16", L"-5"}},
-         {},
-         "RadioButton3",
-         "Button1",
-         {{"CH", L"0"}, {"CM", L"0"}, {"CS", L"7495"}},
-         all},
-        {"an unticked track is left out of the total",
-         {{"M1", L"3"}, {"S1", L"45"}, {"M2", L"4"}, {"S2", L"30"}},
-         {2},
-         "",
-         "Button1",
-         {{"CH", L"0"}, {"CM", L"3"}, {"CS", L"45"}},
-         "1011111111111111"},
-        {"continuing carries the result into track 1 and zeroes the rest",
-         {{"CH", L"1"}, {"CM", L"23"}, {"CS", L"45"}, {"M5", L"7"}, {"S9", L"8"}},
-         {1},
-         "",
-         "Button2",
-         {{"*", L"0"}, {"M1", L"83"}, {"S1", L"45"}},
-         "0111111111111111"},
-        {"marking all ticks every track and keeps every text",
-         {{"M3", L"5"}, {"CH", L"9"}},
-         {2, 7, 16},
-         "",
-         "ChckAll",
-         {},
-         all},
-        {"unmarking all clears every tick and keeps every text",
-         {{"M3", L"5"}, {"CH", L"9"}},
-         {2},
-         "",
-         "ChckNic",
-         {},
-         std::string(16, '0')},
-        {"clearing the form zeroes every box, bad texts too, and keeps the ticks",
-         {{"M1", L"abc"}, {"S16", L"7"}, {"CH", L"1"}, {"CS", L""}},
-         {4},
-         "RadioButton3",
-         "ClearForm",
-         {{"*", L"0"}},
-         "1110111111111111"},
-    };
-    for (const TRow& row : rows) {
-        CAPTURE(row.Rule);
+namespace {
+
+const std::vector<TBehaviourRow>& Table(const std::string& name) {
+    // The source tree as Wine sees it, through its drive Z:.
+    return BehaviourTable(name, "Z:");
+}
+
+// Runs each row of the table that this backend runs, on the program's windows made afresh.
+void RunRows(const std::string& table, const std::function<void(const TBehaviourRow&)>& run) {
+    for (const TBehaviourRow& row : Table(table)) {
+        CAPTURE(row.Title());
+        if (const std::string why = row.NotRunOn("win32"); !why.empty()) {
+            MESSAGE("not run: " << why);
+            continue;
+        }
         const TProgram program;
-        SetUpSheet(row.Typed, row.Unticked, row.Format);
+        run(row);
+    }
+}
+
+// Whether the system's box shows the message the row expects: exactly the message, or where the
+// quote needs isolating, the text the row gives in "shown" with the isolates the box writes.
+bool ShowsMessage(const std::wstring& boxText, const TBehaviourRow& row) {
+    const std::string shown = row.Value("shown");
+    return boxText == Widen(shown.empty() ? row.Value("message") : shown);
+}
+
+} // namespace
+
+TEST_CASE("The sheet's rows: the buttons total, carry and command it, or bring the error box") {
+    RunRows("sheet", [](const TBehaviourRow& row) {
+        for (const auto& [box, text] : row.Boxes("typed"))
+            Type(box, Widen(text));
+        for (const std::string& track : Words(row.Value("unticked")))
+            Click("CheckBox" + track);
+        if (const std::string format = row.Value("format"); !format.empty())
+            Click(format);
         const TBoxTexts before = ReadBoxes();
+        const std::string ticks = SheetTicks();
+        const std::string message = row.Value("message");
 
-        CHECK(!CatchMessageBox([&] { Click(row.Button); }));
+        const auto box = CatchMessageBox([&] { Click(row.Value("action")); });
 
+        REQUIRE(box.has_value() == !message.empty());
+        if (box) {
+            CHECK(box->Caption == L"Sumarel");
+            CAPTURE(Narrow(box->Text));
+            CHECK(ShowsMessage(box->Text, row));
+            CHECK(box->Owner == Application->Handle());
+            CHECK(!box->MainEnabled);
+            CHECK(IsWindowEnabled(Main->Handle()));
+        }
+        TBoxTexts expected = before;
+        const std::vector<TBoxText> boxes = row.Boxes("boxes");
+        for (const auto& [name, text] : boxes)
+            if (name == "*")
+                for (auto& [_, value] : expected)
+                    value = Widen(text);
+        for (const auto& [name, text] : boxes)
+            if (name != "*")
+                expected[name] = Widen(text);
         const TBoxTexts after = ReadBoxes();
         for (const std::string& name : SheetBoxNames()) {
             CAPTURE(name);
-            const auto named = row.Expected.find(name);
-            const auto every = row.Expected.find("*");
-            CHECK(after.at(name) == (named != row.Expected.end()   ? named->second
-                                     : every != row.Expected.end() ? every->second
-                                                                   : before.at(name)));
+            CHECK(Narrow(after.at(name)) == Narrow(expected.at(name)));
         }
-        CHECK(SheetTicks() == row.Ticks);
-    }
-}
-
-TEST_CASE("A bad box brings the system's error box with its text quoted, and nothing changes") {
-    struct TRow {
-        std::string Rule;
-        TBoxTexts Typed;
-        std::string Format;
-        std::string Button;
-        std::wstring Text;
-    };
-    const TRow rows[] = {
-        {"a bad minutes box stops the total",
-         {{"M1", L"1:30"}, {"S1", L"5"}, {"CH", L"7"}},
-         "",
-         "Button1",
-         L"'\u20681:30\u2069' is not a valid integer value."},
-        {"an emptied box is named by its empty text",
-         {{"S3", L""}},
-         "",
-         "Button1",
-         L"'' is not a valid integer value."},
-        {"Czech and other texts are quoted unchanged",
-         {{"M2", L"Šířka ₂ 😀"}},
-         "",
-         "Button1",
-         L"'\u2068Šířka ₂ 😀\u2069' is not a valid integer value."},
-        {"a total beyond the range of a box",
-         {{"M1", L"35791395"}},
-         "RadioButton3",
-         "Button1",
-         L"Výsledek je mimo rozsah od -2147483648 do 2147483647."},
-        {"continuing names the hours box first",
-         {{"CH", L"a"}, {"CM", L"b"}},
-         "",
-         "Button2",
-         L"'\u2068a\u2069' is not a valid integer value."},
-        {"a right-to-left override in the quote turns the quote alone",
-         {{"M1", L"12\u202E34"}},
-         "",
-         "Button1",
-         L"'\u206812\u202E34\u2069' is not a valid integer value."},
-        {"each line of the quote is isolated on its own",
-         {{"M1", L"1\u2029\u202E2"}},
-         "",
-         "Button1",
-         L"'\u20681\u2069\u2029\u2068\u202E2\u2069' is not a valid integer value."},
-        {"an isolate the quote closes early is opened again, one it leaves open is closed",
-         {{"M1", L"a\u2069\u202Eb\u2067c"}},
-         "",
-         "Button1",
-         L"'\u2068\u2068a\u2069\u202Eb\u2067c\u2069\u2069' is not a valid integer value."},
-    };
-    for (const TRow& row : rows) {
-        CAPTURE(row.Rule);
-        const TProgram program;
-        SetUpSheet(row.Typed, {}, row.Format);
-        const TBoxTexts boxes = ReadBoxes();
-        const std::string ticks = SheetTicks();
-
-        const auto box = CatchMessageBox([&] { Click(row.Button); });
-
-        REQUIRE(box);
-        CHECK(box->Caption == L"Sumarel");
-        CHECK(box->Text == row.Text);
-        CHECK(box->Owner == Application->Handle());
-        CHECK(!box->MainEnabled);
-        CHECK(ReadBoxes() == boxes);
-        CHECK(SheetTicks() == ticks);
-        CHECK(IsWindowEnabled(Main->Handle()));
-    }
-}
-
-TEST_CASE("A message beyond the longest shown loses its middle, and no surrogate pair is cut") {
-    const std::wstring pair = L"\U0001F600";
-    const std::wstring whole(LongestShownMessage, L'9');
-    CHECK(ShortenedMessage(whole) == whole);
-    CHECK(ShortenedMessage(whole + L"8") ==
-          whole.substr(0, LongestShownMessage / 2) + L"\u2026" + whole.substr(0, 1999) + L"8");
-
-    // The pair stands where the shown beginning ends.
-    const std::wstring headCut = L"'" + std::wstring(LongestShownMessage / 2 - 2, L'9') + pair +
-                                 std::wstring(LongestShownMessage, L'8') + L"'";
-    std::wstring shown = ShortenedMessage(headCut);
-    CHECK(shown.find(L'\u2026') == LongestShownMessage / 2 - 1);
-    CHECK(shown.size() == LongestShownMessage);
-
-    // The pair stands where the shown end begins.
-    const std::wstring tailCut = std::wstring(LongestShownMessage, L'8') + pair +
-                                 std::wstring(LongestShownMessage / 2 - 1, L'9');
-    shown = ShortenedMessage(tailCut);
-    CHECK(shown.substr(shown.find(L'\u2026') + 1) ==
-          std::wstring(LongestShownMessage / 2 - 1, L'9'));
-    CHECK(shown.size() == LongestShownMessage);
+        const std::string expectedTicks = row.Value("ticks");
+        CHECK(SheetTicks() == (expectedTicks.empty() ? ticks : expectedTicks));
+    });
 }
 
 TEST_CASE("A long message is fitted to the work area, and the box keeps its text") {
@@ -778,43 +658,6 @@ TEST_CASE("Screen readers read each box by its own name, with its role and text"
     }
 }
 
-TEST_CASE("Help opens beside Main and leaves it usable") {
-    const TProgram program;
-    ChooseMenu(Main->Npovda1);
-    CHECK(IsWindowVisible(Help->Handle()));
-    CHECK(IsWindowEnabled(Main->Handle()));
-    CHECK(!IsWindowVisible(About->Handle()));
-    Type("M1", L"2");
-    Click("Button1");
-    CHECK(Text(Control("CM")) == L"2");
-    SendMessageW(Help->Handle(), WM_CLOSE, 0, 0);
-    CHECK(!IsWindowVisible(Help->Handle()));
-    CHECK(IsWindowVisible(Main->Handle()));
-}
-
-TEST_CASE("About is modal: the other windows are disabled until it closes, then Main is active") {
-    const TProgram program;
-    ChooseMenu(Main->Npovda1);
-    Main->Show();
-    bool mainEnabled = true;
-    bool helpEnabled = true;
-    std::thread watcher([&] {
-        if (WaitFor([] { return IsWindowVisible(About->Handle()) != 0; })) {
-            mainEnabled = IsWindowEnabled(Main->Handle());
-            helpEnabled = IsWindowEnabled(Help->Handle());
-        }
-        PostMessageW(About->Handle(), WM_CLOSE, 0, 0);
-    });
-    ChooseMenu(Main->Oprogramu1);
-    watcher.join();
-    CHECK(!mainEnabled);
-    CHECK(!helpEnabled);
-    CHECK(!IsWindowVisible(About->Handle()));
-    CHECK(IsWindowEnabled(Main->Handle()));
-    CHECK(IsWindowEnabled(Help->Handle()));
-    CHECK(GetActiveWindow() == Main->Handle());
-}
-
 TEST_CASE("Konec ends the message loop, and the program main with exit code 0") {
     int exitCode = -1;
     const auto box = CatchMessageBox([&] {
@@ -1059,15 +902,10 @@ TEST_CASE("While the error box is up Main and Help take no input; after it the a
     CHECK(GetActiveWindow() == Main->Handle());
 }
 
-TEST_CASE("Help and About minimise alone; Main's minimise box minimises the program") {
+// Help minimising alone is a row of the windows table.
+TEST_CASE("About minimises alone; Main's minimise box minimises the program") {
     const TProgram program;
     ChooseMenu(Main->Npovda1);
-    SendMessageW(Help->Handle(), WM_SYSCOMMAND, SC_MINIMIZE, 0);
-    Application->ProcessMessages();
-    CHECK(IsIconic(Help->Handle()));
-    CHECK(!IsIconic(Application->Handle()));
-    CHECK(IsWindowVisible(Main->Handle()));
-    SendMessageW(Help->Handle(), WM_SYSCOMMAND, SC_RESTORE, 0);
 
     bool aboutAlone = false;
     bool aboutBack = false;
@@ -1147,28 +985,6 @@ TEST_CASE("Started minimised, the program restored from its taskbar entry takes 
     CHECK(seen.hwndFocus == m1);
 }
 
-TEST_CASE("A maximise from the window manager or another program is undone; one at start stays") {
-    const TProgram program;
-    for (HWND form : {Main->Handle(), Help->Handle()}) {
-        ShowWindow(form, SW_SHOWNORMAL);
-        // The window manager's request is refused outright, so the form never shows maximised.
-        SendMessageW(form, WM_SYSCOMMAND, SC_MAXIMIZE, 0);
-        CHECK(!IsZoomed(form));
-        ShowWindow(form, SW_MAXIMIZE);
-        Application->ProcessMessages();
-        CHECK(!IsZoomed(form));
-    }
-    Main->ShowMaximized();
-    Application->ProcessMessages();
-    CHECK(IsZoomed(Main->Handle()));
-    SendMessageW(Main->Handle(), WM_SYSCOMMAND, SC_RESTORE, 0);
-    Application->ProcessMessages();
-    CHECK(!IsZoomed(Main->Handle()));
-    ShowWindow(Main->Handle(), SW_MAXIMIZE);
-    Application->ProcessMessages();
-    CHECK(!IsZoomed(Main->Handle()));
-}
-
 TEST_CASE("The fonts ask for MS Sans Serif in the system's default character set") {
     const TProgram program;
     for (const std::string name :
@@ -1245,4 +1061,286 @@ TEST_CASE("Commands posted to Main behind About do nothing") {
     CHECK(Text(Control("M1")) == L"x");
     CHECK(SheetTicks() == std::string(16, '1'));
     CHECK(!IsWindowVisible(Help->Handle()));
+}
+
+namespace {
+
+using TSteps = std::vector<std::pair<std::string, std::string>>;
+
+// The windows table's steps, run in the test's thread or, while a modal form is up, in a
+// watcher's: what they ask of the windows goes through messages and the GUI thread's state.
+class TWindowSteps {
+public:
+    explicit TWindowSteps(TSteps steps)
+        : FSteps(std::move(steps)) {}
+
+    // The first failure, or nothing.
+    std::string Run() { return Run(0, FSteps.size()); }
+
+private:
+    TSteps FSteps;
+    DWORD FThread = GetCurrentThreadId();
+
+    static TForm* FormNamed(const std::string& name) {
+        for (TForm* form :
+             {static_cast<TForm*>(Main), static_cast<TForm*>(Help), static_cast<TForm*>(About)})
+            if (form->Name() == name)
+                return form;
+        return nullptr;
+    }
+
+    GUITHREADINFO GuiState() const {
+        GUITHREADINFO state{};
+        state.cbSize = sizeof(state);
+        GetGUIThreadInfo(FThread, &state);
+        return state;
+    }
+
+    // Waits a little for a check to hold: posted keys and a refused maximise are handled after
+    // the step that sent them.
+    bool Eventually(const std::function<bool()>& holds) const {
+        for (auto end = std::chrono::steady_clock::now() + 2s;; std::this_thread::sleep_for(10ms)) {
+            if (GetCurrentThreadId() == FThread)
+                Application->ProcessMessages();
+            if (holds())
+                return true;
+            if (std::chrono::steady_clock::now() > end)
+                return false;
+        }
+    }
+
+    static std::string FormsWhere(const std::function<bool(HWND)>& holds) {
+        std::string forms;
+        for (const char* name : {"Main", "Help", "About"})
+            if (HWND form = FormNamed(name)->Handle(); IsWindowVisible(form) && holds(form))
+                forms += (forms.empty() ? "" : " ") + std::string(name);
+        return forms;
+    }
+
+    std::string MenuState() const {
+        const GUITHREADINFO state = GuiState();
+        if (state.flags & GUI_INMENUMODE) {
+            HMENU bar = GetMenu(Main->Handle());
+            for (int i = 0; i < GetMenuItemCount(bar); ++i) {
+                MENUITEMINFOW title{};
+                title.cbSize = sizeof(title);
+                title.fMask = MIIM_STATE;
+                GetMenuItemInfoW(bar, i, TRUE, &title);
+                if (!(title.fState & MFS_HILITE))
+                    continue;
+                HMENU menu = GetSubMenu(bar, i);
+                for (int j = 0; j < GetMenuItemCount(menu); ++j) {
+                    MENUITEMINFOW item{};
+                    item.cbSize = sizeof(item);
+                    item.fMask = MIIM_STATE;
+                    GetMenuItemInfoW(menu, j, TRUE, &item);
+                    if (item.fState & MFS_HILITE)
+                        return "item " + MenuString(menu, j);
+                }
+                return "menu " + MenuString(bar, i);
+            }
+        }
+        const TControl* focused = TControl::FromHandle(state.hwndFocus);
+        return "focus " + (focused ? focused->Name() : std::string());
+    }
+
+    static std::string MenuString(HMENU menu, int position) {
+        wchar_t text[64]{};
+        GetMenuStringW(menu, position, text, 64, MF_BYPOSITION);
+        std::wstring caption = text;
+        std::erase(caption, L'&');
+        return Narrow(caption);
+    }
+
+    static UINT CommandOf(const std::string& menuCaption, const std::string& command) {
+        HMENU bar = GetMenu(Main->Handle());
+        for (int i = 0; i < GetMenuItemCount(bar); ++i)
+            if (MenuString(bar, i) == menuCaption)
+                for (int j = 0; j < GetMenuItemCount(GetSubMenu(bar, i)); ++j)
+                    if (MenuString(GetSubMenu(bar, i), j) == command)
+                        return GetMenuItemID(GetSubMenu(bar, i), j);
+        return 0;
+    }
+
+    std::string See(const std::vector<std::string>& words) const {
+        const std::string& what = words.at(0);
+        std::string rest;
+        for (std::size_t i = 1; i < words.size(); ++i)
+            rest += (i > 1 ? " " : "") + words[i];
+        std::string seen;
+        const auto expect = [&](const std::function<std::string()>& state) {
+            return Eventually([&] { return (seen = state()) == rest; })
+                       ? std::string()
+                       : "expected " + rest + ", saw " + seen;
+        };
+        if (what == "windows")
+            return expect([] { return FormsWhere([](HWND) { return true; }); });
+        if (what == "maximised")
+            return expect([] { return FormsWhere([](HWND form) { return IsZoomed(form) != 0; }); });
+        if (what == "minimised")
+            return expect([] { return FormsWhere([](HWND form) { return IsIconic(form) != 0; }); });
+        if (what == "active")
+            return expect([&] {
+                const TForm* form = nullptr;
+                for (const char* name : {"Main", "Help", "About"})
+                    if (FormNamed(name)->Handle() == GuiState().hwndActive)
+                        form = FormNamed(name);
+                return form ? form->Name() : std::string();
+            });
+        if (what == "modal")
+            return expect([&] {
+                HWND modal = FormNamed(rest)->Handle();
+                for (const char* name : {"Main", "Help", "About"})
+                    if (HWND form = FormNamed(name)->Handle();
+                        IsWindowVisible(form) && (IsWindowEnabled(form) != 0) != (form == modal))
+                        return "input to " + std::string(name);
+                return IsWindowVisible(modal) ? rest : "no " + rest;
+            });
+        if (what == "box")
+            return expect([&] { return words.at(1) + " " + Narrow(Text(Control(words.at(1)))); });
+        if (what == "focus" || what == "menu" || what == "item") {
+            rest = what + " " + rest;
+            return expect([&] { return MenuState(); });
+        }
+        return "no check " + what;
+    }
+
+    // A step; its index in FSteps, so that a modal form it brings can run the steps after it.
+    std::string Do(const std::vector<std::string>& words, std::size_t& index) {
+        const std::string& what = words.at(0);
+        const std::string form = words.size() > 1 ? words[1] : "";
+        if (what == "menu") {
+            const auto arrow = std::find(words.begin(), words.end(), ">");
+            const auto join = [](auto from, auto to) {
+                std::string joined;
+                for (auto word = from; word != to; ++word)
+                    joined += (word == from ? "" : " ") + *word;
+                return joined;
+            };
+            const UINT command =
+                CommandOf(join(words.begin() + 1, arrow), join(arrow + 1, words.end()));
+            if (!command)
+                return "no command " + join(words.begin() + 1, words.end());
+            return WatchingForModal(
+                [command] { SendMessageW(Main->Handle(), WM_COMMAND, command, 0); }, index);
+        }
+        if (what == "type")
+            Type(form, Widen(words.size() > 2 ? words[2] : ""));
+        else if (what == "click")
+            Click(form);
+        else if (what == "press")
+            return Press(form, index);
+        else if (what == "activate")
+            SetForegroundWindow(FormNamed(form)->Handle());
+        else if (what == "close")
+            PostMessageW(FormNamed(form)->Handle(), WM_SYSCOMMAND, SC_CLOSE, 0);
+        else if (what == "minimise")
+            SendMessageW(FormNamed(form)->Handle(), WM_SYSCOMMAND, SC_MINIMIZE, 0);
+        else if (what == "restore")
+            SendMessageW(FormNamed(form)->Handle(), WM_SYSCOMMAND, SC_RESTORE, 0);
+        else if (what == "maximise") {
+            // The window manager's request, then another program's.
+            SendMessageW(FormNamed(form)->Handle(), WM_SYSCOMMAND, SC_MAXIMIZE, 0);
+            ShowWindow(FormNamed(form)->Handle(), SW_MAXIMIZE);
+        } else if (what == "start" && form == "maximised")
+            FormNamed(words.at(2))->ShowMaximized();
+        else
+            return "no step " + what;
+        if (GetCurrentThreadId() == FThread)
+            Application->ProcessMessages();
+        return {};
+    }
+
+    // Posts the key as the keyboard sends it: F10 and Alt, which open the menu bar, as system
+    // keys. In the test's thread a key that opens the menu bar starts the system's menu loop,
+    // which runs the steps after it.
+    std::string Press(const std::string& key, std::size_t& index) {
+        static const std::map<std::string, WORD> keys{
+            {"F10", VK_F10},   {"Alt", VK_MENU},   {"Left", VK_LEFT},   {"Right", VK_RIGHT},
+            {"Down", VK_DOWN}, {"Esc", VK_ESCAPE}, {"Enter", VK_RETURN}};
+        const auto found = keys.find(key);
+        if (found == keys.end())
+            return "no key " + key;
+        const bool system = found->second == VK_F10 || found->second == VK_MENU;
+        const LPARAM alt = found->second == VK_MENU ? 0x20000000 : 0;
+        const auto post = [&] {
+            const GUITHREADINFO state = GuiState();
+            HWND target = state.hwndFocus ? state.hwndFocus : state.hwndActive;
+            PostMessageW(target, system ? WM_SYSKEYDOWN : WM_KEYDOWN, found->second, alt | 1);
+            PostMessageW(target, system ? WM_SYSKEYUP : WM_KEYUP, found->second, 0xC0000001);
+        };
+        if (GetCurrentThreadId() != FThread) {
+            post();
+            return {};
+        }
+        return WatchingForModal(post, index);
+    }
+
+    // Runs the action; when it brings About or the system's menu loop, which run until they
+    // end, runs the steps after it in a watcher meanwhile: About's up to its close, which the
+    // watcher makes, the menu loop's to the row's end, after which any menu still open is left.
+    std::string WatchingForModal(const std::function<void()>& action, std::size_t& index) {
+        std::atomic<bool> done = false;
+        std::string failure;
+        std::size_t next = index;
+        std::thread watcher([&] {
+            const auto inMenu = [this] { return (GuiState().flags & GUI_INMENUMODE) != 0; };
+            WaitFor([&] { return done || IsWindowVisible(About->Handle()) || inMenu(); });
+            if (done)
+                return;
+            if (inMenu()) {
+                failure = Run(index + 1, FSteps.size());
+                next = FSteps.size();
+                WaitFor([&] {
+                    if (inMenu())
+                        PostMessageW(GuiState().hwndActive, WM_KEYDOWN, VK_ESCAPE, 1);
+                    return !inMenu();
+                });
+                return;
+            }
+            std::size_t close = index + 1;
+            while (close < FSteps.size() && FSteps[close].second != "close About")
+                ++close;
+            failure = Run(index + 1, close);
+            next = close;
+            // Closed last even after a failure, so that the test goes on.
+            WaitFor([] {
+                for (HWND box : MessageBoxes())
+                    PostMessageW(box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED),
+                                 reinterpret_cast<LPARAM>(GetDlgItem(box, IDOK)));
+                return MessageBoxes().empty();
+            });
+            PostMessageW(About->Handle(), WM_SYSCOMMAND, SC_CLOSE, 0);
+        });
+        action();
+        Application->ProcessMessages();
+        done = true;
+        watcher.join();
+        index = next;
+        return failure;
+    }
+
+    std::string Run(std::size_t first, std::size_t end) {
+        for (std::size_t i = first; i < end; ++i) {
+            const std::string step = FSteps[i].first + " " + FSteps[i].second;
+            const std::vector<std::string> words = Words(Unescaped(FSteps[i].second));
+            const std::string failure = FSteps[i].first == "see" ? See(words) : Do(words, i);
+            if (!failure.empty())
+                return step + ": " + failure;
+        }
+        return {};
+    }
+};
+
+} // namespace
+
+TEST_CASE("The windows' rows: Help, About, the menu bar and the window manager's requests") {
+    RunRows("windows", [](const TBehaviourRow& row) {
+        TSteps steps;
+        for (const auto& line : row.Lines)
+            if (line.first == "do" || line.first == "see")
+                steps.push_back(line);
+        const std::string failure = TWindowSteps(steps).Run();
+        CHECK_MESSAGE(failure.empty(), failure);
+    });
 }

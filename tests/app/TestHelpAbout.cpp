@@ -4,6 +4,7 @@
 #include "Unit1.h"
 #include "Unit2.h"
 #include "Unit3.h"
+#include "platform/JpegDecoder.h"
 #include "platform/PictureKinds.h"
 
 #include <QApplication>
@@ -233,25 +234,6 @@ private slots:
             QCOMPARE(form->windowIcon().pixmap(50, 50).toImage(), icon);
     }
 
-    void HelpOpensOnceInFront() {
-        Main->Npovda1->Click();
-        QVERIFY(QTest::qWaitForWindowActive(Help));
-        Main->activateWindow();
-        QVERIFY(WaitUntilActive(Main));
-        Main->Npovda1->Click();
-        QVERIFY(QTest::qWaitForWindowActive(Help));
-        const QWidgetList windows = QApplication::topLevelWidgets();
-        const auto visibleHelps =
-            std::count_if(windows.cbegin(), windows.cend(), [](const QWidget* window) {
-                return window->isVisible() && dynamic_cast<const THelp*>(window);
-            });
-        QCOMPARE(visibleHelps, 1);
-
-        // The main window stays usable beside Help.
-        QTest::mouseClick(Main->ChckNic, Qt::LeftButton);
-        QCOMPARE(ReadTicks(), QString(16, u'0'));
-    }
-
     void HelpReopensWhereItWasClosed() {
         Main->Npovda1->Click();
         QVERIFY(QTest::qWaitForWindowExposed(Help));
@@ -292,17 +274,10 @@ private slots:
         QVERIFY(About->isHidden());
     }
 
-    void AboutStaysOpenOnEnterAndEscAndReopensWhereLeft() {
-        bool openAfterKeys = false;
-        const auto first = CatchModal([] { Main->Oprogramu1->Click(); },
-                                      [&](QWidget& about) {
-                                          QTest::keyClick(about.windowHandle(), Qt::Key_Return);
-                                          QTest::keyClick(about.windowHandle(), Qt::Key_Escape);
-                                          openAfterKeys = about.isVisible();
-                                          about.move(300, 200);
-                                      });
-        QVERIFY(first);
-        QVERIFY(openAfterKeys);
+    // That About stays open on Enter and Esc is a row of the behaviour tables.
+    void AboutReopensWhereLeft() {
+        QVERIFY(CatchModal([] { Main->Oprogramu1->Click(); },
+                           [](QWidget& about) { about.move(300, 200); }));
         std::optional<QPoint> reopenedAt;
         QVERIFY(CatchModal([] { Main->Oprogramu1->Click(); },
                            [&](QWidget& about) { reopenedAt = about.pos(); }));

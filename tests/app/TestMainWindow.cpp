@@ -19,22 +19,8 @@ namespace {
 
 constexpr QColor PaleBlue{128, 198, 255};
 
-// Box texts as "name=text"; "*=text" stands for every box not named.
+// Box texts by the box's name.
 using TBoxTexts = QMap<QString, QString>;
-
-TBoxTexts ReadBoxes() {
-    TBoxTexts texts;
-    for (const QString& name : BoxNames())
-        texts[name] = BoxNamed(name)->text();
-    return texts;
-}
-
-QString SelectedFormat() {
-    for (const TRadioButton* button : {Main->RadioButton1, Main->RadioButton2, Main->RadioButton3})
-        if (button->isChecked())
-            return button->objectName();
-    return {};
-}
 
 void SetUpSheet(const TBoxTexts& typed, const QList<int>& unticked, const QString& format) {
     for (const auto& [name, text] : typed.asKeyValueRange())
@@ -257,117 +243,15 @@ private slots:
         QVERIFY(Help->isHidden());
     }
 
-    void Buttons_data() {
-        QTest::addColumn<TBoxTexts>("typed");
-        QTest::addColumn<QList<int>>("unticked");
-        QTest::addColumn<QString>("format");
-        QTest::addColumn<QString>("button");
-        QTest::addColumn<TBoxTexts>("expected"); // boxes not named keep their texts
-        QTest::addColumn<QString>("ticks");
-
-        const QString all(16, u'1');
-        AddRow("the total adds the included tracks as hh:mm:ss",
-               TBoxTexts{{"M1", "3"}, {"S1", "45"}, {"M2", "4"}, {"S2", "30"}}, QList<int>{}, "",
-               "Button1", TBoxTexts{{"CH", "0"}, {"CM", "8"}, {"CS", "15"}}, all);
-        AddRow("the total as mm:ss keeps the hours in the minutes",
-               TBoxTexts{{"M1", "125"}, {"S9", "75"}}, QList<int>{}, "RadioButton2", "Button1",
-               TBoxTexts{{"CH", "0"}, {"CM", "126"}, {"CS", "15"}}, all);
-        AddRow("the total as ss gives seconds alone", TBoxTexts{{"M1", "125"}, {"S16", "-5"}},
-               QList<int>{}, "RadioButton3", "Button1",
-               TBoxTexts{{"CH", "0"}, {"CM", "0"}, {"CS", "7495"}}, all);
-        AddRow("an unticked track is left out of the total",
-               TBoxTexts{{"M1", "3"}, {"S1", "45"}, {"M2", "4"}, {"S2", "30"}}, QList<int>{2}, "",
-               "Button1", TBoxTexts{{"CH", "0"}, {"CM", "3"}, {"CS", "45"}}, "1011111111111111");
-        AddRow("continuing carries the result into track 1 and zeroes the rest",
-               TBoxTexts{{"CH", "1"}, {"CM", "23"}, {"CS", "45"}, {"M5", "7"}, {"S9", "8"}},
-               QList<int>{1}, "", "Button2", TBoxTexts{{"*", "0"}, {"M1", "83"}, {"S1", "45"}},
-               "0111111111111111");
-        AddRow("continuing with no duration in the results keeps every box",
-               TBoxTexts{{"M1", "83"}, {"S1", "45"}, {"M5", "7"}, {"CM", "-0"}}, QList<int>{}, "",
-               "Button2", TBoxTexts{}, all);
-        AddRow("marking all ticks every track and keeps every text",
-               TBoxTexts{{"M3", "5"}, {"CH", "9"}}, QList<int>{2, 7, 16}, "", "ChckAll",
-               TBoxTexts{}, all);
-        AddRow("unmarking all clears every tick and keeps every text",
-               TBoxTexts{{"M3", "5"}, {"CH", "9"}}, QList<int>{2}, "", "ChckNic", TBoxTexts{},
-               QString(16, u'0'));
-        AddRow("clearing the form zeroes every box, bad texts too, and keeps the ticks",
-               TBoxTexts{{"M1", "abc"}, {"S16", "7"}, {"CH", "1"}, {"CS", ""}}, QList<int>{4},
-               "RadioButton3", "ClearForm", TBoxTexts{{"*", "0"}}, "1110111111111111");
-    }
-    void Buttons() {
-        QFETCH(TBoxTexts, typed);
-        QFETCH(QList<int>, unticked);
-        QFETCH(QString, format);
-        QFETCH(QString, button);
-        QFETCH(TBoxTexts, expected);
-        QFETCH(QString, ticks);
-        SetUpSheet(typed, unticked, format);
-        const TBoxTexts before = ReadBoxes();
-        const QString formatBefore = SelectedFormat();
-
-        const auto dialog = CatchModal([&] { ClickButton(button); });
-
-        QVERIFY(!dialog);
-        const TBoxTexts after = ReadBoxes();
-        for (const QString& name : BoxNames())
-            QCOMPARE(after[name], expected.value(name, expected.value("*", before[name])));
-        QCOMPARE(ReadTicks(), ticks);
-        QCOMPARE(SelectedFormat(), formatBefore);
-    }
-
-    void Errors_data() {
-        QTest::addColumn<TBoxTexts>("typed");
-        QTest::addColumn<QList<int>>("unticked");
-        QTest::addColumn<QString>("format");
-        QTest::addColumn<QString>("button");
-        QTest::addColumn<QString>("text");
-
-        AddRow("a bad minutes box stops the total",
-               TBoxTexts{{"M1", "1:30"}, {"S1", "5"}, {"CH", "7"}}, QList<int>{}, "", "Button1",
-               "'1:30' is not a valid integer value.");
-        AddRow("every minutes box is read before any seconds box",
-               TBoxTexts{{"S1", "x"}, {"M16", "y"}}, QList<int>{}, "", "Button1",
-               "'y' is not a valid integer value.");
-        AddRow("an emptied box is named by its empty text", TBoxTexts{{"S3", ""}}, QList<int>{}, "",
-               "Button1", "'' is not a valid integer value.");
-        AddRow("a bad box of an unticked track stops the total too", TBoxTexts{{"M2", "q"}},
-               QList<int>{2}, "", "Button1", "'q' is not a valid integer value.");
+    // The rows every backend runs are in the behaviour tables (test_behaviour); this one is Qt's
+    // alone, as the other backends shorten a long message.
+    void LongBoxText() {
         const QString longText(40000, u'9');
-        AddRow("a box holds and reports a text longer than 32767 characters",
-               TBoxTexts{{"S5", longText}}, QList<int>{}, "", "Button1",
-               "'" + longText + "' is not a valid integer value.");
-        AddRow("a total beyond the range of a box", TBoxTexts{{"M1", "35791395"}}, QList<int>{},
-               "RadioButton3", "Button1", "Výsledek je mimo rozsah od -2147483648 do 2147483647.");
-        AddRow("continuing names the hours box first",
-               TBoxTexts{{"CH", "a"}, {"CM", "b"}, {"M1", "4"}}, QList<int>{}, "", "Button2",
-               "'a' is not a valid integer value.");
-        AddRow("continuing with a bad seconds box writes nothing",
-               TBoxTexts{{"CH", "1"}, {"CS", "1.5"}, {"S7", "3"}}, QList<int>{}, "", "Button2",
-               "'1.5' is not a valid integer value.");
-    }
-    void Errors() {
-        QFETCH(TBoxTexts, typed);
-        QFETCH(QList<int>, unticked);
-        QFETCH(QString, format);
-        QFETCH(QString, button);
-        QFETCH(QString, text);
-        SetUpSheet(typed, unticked, format);
-        const TBoxTexts boxes = ReadBoxes();
-        const QString ticks = ReadTicks();
-        const QString selected = SelectedFormat();
-
-        const auto dialog = CatchModal([&] { ClickButton(button); });
-
+        Main->Tracks[4].S->setText(longText);
+        const auto dialog = CatchModal([] { ClickButton("Button1"); });
         QVERIFY(dialog);
-        QCOMPARE(dialog->Caption, "Sumarel");
-        QCOMPARE(dialog->Text, text);
-        QVERIFY(dialog->StopSign);
-        QCOMPARE(dialog->Buttons, QStringList{"OK"});
-        QCOMPARE(ReadBoxes(), boxes);
-        QCOMPARE(ReadTicks(), ticks);
-        QCOMPARE(SelectedFormat(), selected);
-        QVERIFY(WaitUntilActive(Main));
+        QCOMPARE(dialog->Text, "'" + longText + "' is not a valid integer value.");
+        QCOMPARE(Main->Tracks[4].S->text(), longText);
     }
 
     void KeyboardClicksTheFocusedButton_data() {
@@ -546,14 +430,6 @@ private slots:
         const QPixmap picture = Main->grab();
         QCOMPARE(picture.size(), Main->size() * scale);
         QCOMPARE(picture.devicePixelRatio(), scale);
-    }
-
-    // F10 opens the menu bar from the keyboard, as Alt does.
-    void MenuKey() {
-        QTest::keyClick(Main->Tracks[0].M, Qt::Key_F10);
-        QTRY_VERIFY(QApplication::activePopupWidget());
-        QCOMPARE(QApplication::activePopupWidget(), Main->Menu1->Action()->menu());
-        QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Escape);
     }
 
     // Each frame shows on the window's ground, its caption in the frame's top edge within the

@@ -120,6 +120,7 @@ TEST_CASE("ParseFieldText rejects with a message quoting the whole text") {
             FAIL_CHECK("the text was accepted");
         } catch (const EConvertError& error) {
             CHECK(error.Message() == "'" + row.Text + "' is not a valid integer value");
+            CHECK(error.Message().substr(error.Quoted().Start, error.Quoted().Length) == row.Text);
         }
     }
 }

@@ -148,7 +148,8 @@ private slots:
     void FullStop() {
         QFETCH(QByteArray, message);
         QFETCH(QByteArray, shown);
-        QCOMPARE(DialogText(ErrorMessage(Exception(message.toStdString()))).toUtf8(), shown);
+        const Exception error(message.toStdString());
+        QCOMPARE(DialogText(TErrorMessage(error)).toUtf8(), shown);
     }
 
     // The boxes' texts reach the sheet as Qt would encode them, lone surrogates included.
@@ -251,7 +252,7 @@ private slots:
     void MessageLinesHoldBoundedText() {
         QFETCH(QString, piece);
         const QString text = piece.repeated(60'000 / piece.size());
-        TErrorBox box("Sumarel", text, First);
+        TErrorBox box("Sumarel", text, {}, First);
         box.show();
         QVERIFY(QTest::qWaitForWindowExposed(&box));
         const auto* message = box.findChild<QAbstractScrollArea*>();
@@ -269,9 +270,12 @@ private slots:
     // Direction marks in the quoted text reach no further than the quotation.
     void QuotationKeepsItsDirectionMarks() {
         QImage drawn[2];
-        const QString quoted[] = {"12\u202E", "12"};
+        const std::string quoted[] = {"12\u202E", "12"};
         for (int i = 0; i < 2; ++i) {
-            TErrorBox box("Sumarel", "'" + quoted[i] + "' is not a valid integer value.", First);
+            const EConvertError error("'" + quoted[i] + "' is not a valid integer value",
+                                      {1, quoted[i].size()});
+            const TErrorMessage message(error);
+            TErrorBox box("Sumarel", DialogText(message), message.Isolated(), First);
             box.show();
             QVERIFY(QTest::qWaitForWindowExposed(&box));
             drawn[i] = box.findChild<QAbstractScrollArea*>()->grab().toImage();

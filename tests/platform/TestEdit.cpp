@@ -1,4 +1,5 @@
 #include "platform/Application.h"
+#include "platform/qt/CaretBlink.h"
 
 #include <QAccessible>
 #include <QApplication>

@@ -14,6 +14,11 @@
 #include <algorithm>
 #include <optional>
 #include <random>
+#ifdef SUMAREL_SCREEN_READER
+#include <QtGui/private/qguiapplication_p.h>
+#include <QtGui/qpa/qplatformaccessibility.h>
+#include <QtGui/qpa/qplatformintegration.h>
+#endif
 
 namespace {
 
@@ -38,6 +43,8 @@ QStringList Words(const QString& kind) {
         return {"😀", "👍🏽", "👨‍👩‍👧", "🇨🇿", "a😀b", "ok!"};
     if (kind == "plain")
         return {"slovo", "12", "čas", "345", "a\nb"};
+    if (kind == "controls")
+        return {"\x01\x02", "a\tb", "\u2028", "x\x1f", "\r\n", "\u2029"};
     if (kind == "hebrew")
         return {"שלום", "עולם", "ספר,", "מה?", "טוב.", "12"};
     return {"slovo", "שלום", "12", "عربي", "😀", "x.y", "e\u0301"};
@@ -63,6 +70,9 @@ struct TOutcome {
     QString Selected;
     QString Clipboard;
     QString Primary;
+    // Where an input method opens its window; not its top, which in Qt's line edit follows the
+    // fallback fonts of characters anywhere in the line.
+    QRect InputMethodCursor;
 
     bool operator==(const TOutcome&) const = default;
 };
@@ -75,14 +85,19 @@ QString Describe(const TOutcome& outcome, const TOutcome& other) {
     const auto shown = [](const QString& text) {
         return text.size() > 40 ? text.left(20) + "…(" + QString::number(text.size()) + ")" : text;
     };
+    const QRect& input = outcome.InputMethodCursor;
     return QString("length %1, differs from %2: \"%3\"; cursor %4, selection %5 \"%6\", "
-                   "clipboard \"%7\", primary \"%8\"")
+                   "clipboard \"%7\", primary \"%8\", input method's cursor %9,%10 %11x%12")
         .arg(outcome.Text.size())
         .arg(same)
         .arg(outcome.Text.mid(same, 12))
         .arg(outcome.Cursor)
         .arg(outcome.SelectionStart)
-        .arg(shown(outcome.Selected), shown(outcome.Clipboard), shown(outcome.Primary));
+        .arg(shown(outcome.Selected), shown(outcome.Clipboard), shown(outcome.Primary))
+        .arg(input.x())
+        .arg(input.y())
+        .arg(input.width())
+        .arg(input.height());
 }
 
 bool HasPrimary() {
@@ -124,13 +139,29 @@ void Compose(QWidget* box, const QStringList& parts) {
     QApplication::sendEvent(box, &event);
 }
 
-// One action: a key as QKeySequence names it, "type TEXT", "im ...", or the mouse at a place:
-// "click X", "shiftclick X", "dclick X", "tclick X", "middle X", "drag X Y".
+// An edit through a screen reader's interface: "reader insert AT TEXT", "reader delete FROM TO",
+// "reader set TEXT".
+void EditAsReader(QWidget* box, const QStringList& parts) {
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(box);
+    QAccessibleEditableTextInterface* editable = accessible->editableTextInterface();
+    QVERIFY(editable);
+    if (parts.at(1) == "insert")
+        editable->insertText(parts.at(2).toInt(), parts.at(3));
+    else if (parts.at(1) == "delete")
+        editable->deleteText(parts.at(2).toInt(), parts.at(3).toInt());
+    else
+        accessible->setText(QAccessible::Value, parts.mid(2).join(u' '));
+}
+
+// One action: a key as QKeySequence names it, "type TEXT", "im ...", "reader ...", or the mouse at
+// a place: "click X", "shiftclick X", "dclick X", "tclick X", "middle X", "drag X Y".
 void Perform(QWidget* box, const QString& action) {
     const QStringList parts = action.split(u' ');
     const auto at = [&](int i) { return QPoint(parts.at(i).toInt(), box->height() / 2); };
     const QString& verb = parts.front();
-    if (verb == "type") {
+    if (verb == "reader") {
+        EditAsReader(box, parts);
+    } else if (verb == "type") {
         Type(box, action.mid(5));
     } else if (verb == "im") {
         Compose(box, parts.mid(1));
@@ -367,6 +398,43 @@ QStringList RandomActions(std::mt19937& random, const QString& kind, int count) 
     return actions;
 }
 
+QRect InputMethodCursor(const QWidget& box) {
+    const QRect cursor = box.inputMethodQuery(Qt::ImCursorRectangle).toRect();
+    return cursor.translated(0, -cursor.top());
+}
+
+// What a screen reader hears of the box listened to: the changes of its text and the moves of its
+// cursor, in order.
+QStringList Heard;
+QObject* Listened = nullptr;
+
+void Hear(QAccessibleEvent* event) {
+    if (event->object() != Listened)
+        return;
+    const auto shown = [](const QString& text) {
+        return text.size() > 40 ? text.left(20) + "…(" + QString::number(text.size()) + ")" : text;
+    };
+    if (event->type() == QAccessible::TextInserted) {
+        const auto* insert = static_cast<QAccessibleTextInsertEvent*>(event);
+        Heard << QString("inserted at %1: \"%2\"")
+                     .arg(insert->changePosition())
+                     .arg(shown(insert->textInserted()));
+    } else if (event->type() == QAccessible::TextRemoved) {
+        const auto* remove = static_cast<QAccessibleTextRemoveEvent*>(event);
+        Heard << QString("removed at %1: \"%2\"")
+                     .arg(remove->changePosition())
+                     .arg(shown(remove->textRemoved()));
+    } else if (event->type() == QAccessible::TextUpdated) {
+        const auto* update = static_cast<QAccessibleTextUpdateEvent*>(event);
+        Heard << QString("replaced at %1: \"%2\" by \"%3\"")
+                     .arg(update->changePosition())
+                     .arg(shown(update->textRemoved()), shown(update->textInserted()));
+    } else if (event->type() == QAccessible::TextCaretMoved) {
+        Heard << QString("cursor at %1")
+                     .arg(static_cast<QAccessibleTextCursorEvent*>(event)->cursorPosition());
+    }
+}
+
 } // namespace
 
 // The edit box against Qt's own line edit: the same texts and the same keys, typing, composed
@@ -379,11 +447,14 @@ private:
     std::optional<TApplication> FApplication;
     TEdit* FBox = nullptr;
     QLineEdit* FReference = nullptr;
+    // Of the sequences chosen by hand: with a run of the other direction than the line's, or a
+    // line drawn taller by a fallback font, the box's rectangle lies elsewhere.
+    bool FCompareInputMethod = false;
 
-    // Of QLineEdit, with fault given, the run stops before a click in a long text that lands
-    // where the box cannot follow, and fault tells which.
-    TOutcome Run(QLineEdit* box, const QString& text, const QStringList& actions,
-                 std::optional<qsizetype>* fault = nullptr) {
+    // What the box holds after each action. Of QLineEdit, with fault given, the run stops before
+    // a click in a long text that lands where the box cannot follow, and fault tells which.
+    QList<TOutcome> Run(QLineEdit* box, const QString& text, const QStringList& actions,
+                        std::optional<qsizetype>* fault = nullptr) {
         QGuiApplication::clipboard()->setText("schránka");
         if (HasPrimary())
             QGuiApplication::clipboard()->setText("výběr", QClipboard::Selection);
@@ -395,6 +466,7 @@ private:
         box->setFocus(Qt::MouseFocusReason);
         box->setCursorPosition(0);
         box->repaint();
+        QList<TOutcome> outcomes;
         // Painted after each action as on screen: both scroll their text as they paint.
         for (qsizetype i = 0; i < actions.size(); ++i) {
             const QString& action = actions.at(i);
@@ -404,34 +476,37 @@ private:
             }
             Perform(box, action);
             box->repaint();
+            outcomes.append({box->text(), box->cursorPosition(), box->selectionStart(),
+                             box->selectedText(), QGuiApplication::clipboard()->text(),
+                             HasPrimary()
+                                 ? QGuiApplication::clipboard()->text(QClipboard::Selection)
+                                 : QString(),
+                             FCompareInputMethod ? InputMethodCursor(*box) : QRect()});
         }
-        const TOutcome outcome{
-            box->text(),
-            box->cursorPosition(),
-            box->selectionStart(),
-            box->selectedText(),
-            QGuiApplication::clipboard()->text(),
-            HasPrimary() ? QGuiApplication::clipboard()->text(QClipboard::Selection) : QString()};
         box->setText({}); // what the box last held never shows in the other's run
-        return outcome;
+        return outcomes;
     }
 
-    // Empty when both boxes agree, else what each holds. Where a click in a long text lands in
-    // QLineEdit where the box cannot follow, the boxes are compared before that click.
+    // Empty when both boxes agree after every action, else what each holds after the first
+    // action they part at. Where a click in a long text lands in QLineEdit where the box cannot
+    // follow, the boxes are compared before that click.
     QString Difference(const QString& text, QStringList actions) {
         NewBoxes();
         std::optional<qsizetype> fault;
-        TOutcome expected = Run(FReference, text, actions, &fault);
+        QList<TOutcome> expected = Run(FReference, text, actions, &fault);
         if (fault) {
             actions = actions.first(*fault);
             NewBoxes();
             expected = Run(FReference, text, actions);
         }
-        const TOutcome actual = Run(FBox, text, actions);
-        if (actual == expected)
-            return {};
-        return "\n  box:      " + Describe(actual, expected) +
-               "\n  QLineEdit: " + Describe(expected, actual);
+        const QList<TOutcome> actual = Run(FBox, text, actions);
+        for (qsizetype i = 0; i < actions.size(); ++i) {
+            if (actual.at(i) != expected.at(i))
+                return QString("\n  after %1 \"%2\"").arg(i + 1).arg(actions.at(i)) +
+                       "\n  box:      " + Describe(actual.at(i), expected.at(i)) +
+                       "\n  QLineEdit: " + Describe(expected.at(i), actual.at(i));
+        }
+        return {};
     }
 
     // The fewest actions, dropped one at a time, that still tell the boxes apart.
@@ -520,6 +595,27 @@ private slots:
         row("word moves stop at punctuation", "words", 5000,
             {"Ctrl+Right", "Ctrl+Right", "Ctrl+Right", "Ctrl+Del", "Ctrl+Left", "Ctrl+Backspace"});
         row("typing undoes as one run", "words", 5000, {"type abc", "Ctrl+Z"});
+        for (const int length : {300, 5000}) {
+            QTest::addRow("a screen reader's insertion puts the cursor at the end, of %d", length)
+                << "words" << length << QStringList{"Right", "reader insert 6 abc", "type x"};
+            QTest::addRow("a screen reader's deletion puts the cursor at the end, of %d", length)
+                << "words" << length << QStringList{"Right", "reader delete 2 8", "type x"};
+            QTest::addRow("a screen reader's new text puts the cursor at the end, of %d", length)
+                << "words" << length << QStringList{"Right", "reader set nový text", "type x"};
+        }
+        for (const int length : {300, 5000}) {
+            QTest::addRow("a redo over a cursor move leaves the cursor where qt's does, of %d",
+                          length)
+                << "words" << length << QStringList{"type ab", "Right",        "type c", "Ctrl+Z",
+                                                    "Ctrl+Z",  "Ctrl+Shift+Z", "type d"};
+        }
+        for (const auto& [length, x] : {std::pair(5780, 4), std::pair(6000, 6)})
+            QTest::addRow("a click at the left edge of tabs scrolled to the end, of %d", length)
+                << "controls" << length << QStringList{"End", QString("click %1").arg(x)};
+        for (const int length : {300, 5000})
+            QTest::addRow("an undo after a cursor move undoes the typing since, of %d", length)
+                << "words" << length
+                << QStringList{"End", "type ab", "Left", "type c", "Ctrl+Z", "Ctrl+Z"};
         row("every step undoes back to the start", "words", 5000,
             {"type a", "Right", "type b", "Ctrl+Z", "Ctrl+Z"});
         row("an undone cut selects its text again", "words", 5000,
@@ -568,7 +664,9 @@ private slots:
         QFETCH(QString, kind);
         QFETCH(int, length);
         QFETCH(QStringList, actions);
+        FCompareInputMethod = true;
         const QString difference = Difference(MakeText(kind, length), actions);
+        FCompareInputMethod = false;
         QVERIFY2(difference.isEmpty(), qPrintable(difference));
     }
 
@@ -576,7 +674,7 @@ private slots:
     // drawing the text itself, and far above it. SUMAREL_EDIT_SEED picks other sequences.
     void RandomSequences_data() {
         AddColumns();
-        for (const char* kind : {"words", "accents", "emoji", "hebrew", "mixed"}) {
+        for (const char* kind : {"words", "accents", "emoji", "hebrew", "mixed", "controls"}) {
             for (int length : {60, 4095, 4096, 4097, 20000})
                 QTest::addRow("%s of %d", kind, length) << QString(kind) << length;
         }
@@ -605,6 +703,57 @@ private slots:
                                  .arg(shrunk.join("\", \""))
                                  .arg(Difference(text, shrunk))));
         }
+    }
+    // A screen reader hears of each edit of the box as of Qt's line edit: the change, with the
+    // characters removed or inserted and their place, and then the cursor where it now stands.
+    // Of an undo, which Qt's line edit keeps from it, it hears what the undo brought back.
+    void ScreenReaderHearsAsFromQLineEdit_data() {
+        QTest::addColumn<int>("length");
+        QTest::addColumn<QStringList>("actions");
+        QTest::addColumn<QStringList>("beyondQt");
+        for (const int length : {300, 5000}) {
+            const auto row = [length](const char* name, const QStringList& actions,
+                                      const QStringList& beyondQt = {}) {
+                QTest::addRow("%s, %d characters", name, length) << length << actions << beyondQt;
+            };
+            row("a backspace", {"End", "Backspace"});
+            row("a delete", {"Right", "Del"});
+            row("a cut", {"Shift+Right", "Shift+Right", "Ctrl+X"});
+            row("a selection typed over", {"Shift+Right", "Shift+Right", "type x"});
+            row("typing", {"Right", "type ab"});
+            row("an undone delete", {"Right", "Right", "Del", "Ctrl+Z"}, {"inserted at 2: \"o\""});
+        }
+    }
+    void ScreenReaderHearsAsFromQLineEdit() {
+#ifndef SUMAREL_SCREEN_READER
+        QSKIP("Qt's private headers are not installed");
+#else
+        QFETCH(int, length);
+        QFETCH(QStringList, actions);
+        QFETCH(QStringList, beyondQt);
+        QPlatformAccessibility* platform =
+            QGuiApplicationPrivate::platformIntegration()->accessibility();
+        QVERIFY(platform);
+        QList<QStringList> heard;
+        for (QLineEdit* box : {FReference, static_cast<QLineEdit*>(FBox)}) {
+            box->setText(MakeText("words", length));
+            box->setFocus();
+            box->setCursorPosition(0);
+            box->repaint();
+            Heard.clear();
+            Listened = box;
+            platform->setActive(true);
+            QAccessible::installUpdateHandler(&Hear);
+            for (const QString& action : actions) {
+                Perform(box, action);
+                box->repaint();
+            }
+            QAccessible::installUpdateHandler(nullptr);
+            platform->setActive(false);
+            heard << Heard;
+        }
+        QCOMPARE(heard[1], heard[0] + beyondQt);
+#endif
     }
     // Where Qt's line edit would place a click at neither edge of the character clicked, a long
     // box lands at the place nearest the click.

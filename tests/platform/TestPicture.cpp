@@ -1,4 +1,5 @@
 #include "Exception.h"
+#include "platform/JpegDecoder.h"
 #include "platform/PictureKinds.h"
 #include "platform/qt/Picture.h"
 

@@ -48,6 +48,20 @@ QString ReadTicks() {
     return QString::fromStdString(SheetTicks());
 }
 
+QMap<QString, QString> ReadBoxes() {
+    QMap<QString, QString> texts;
+    for (const QString& name : BoxNames())
+        texts[name] = BoxNamed(name)->text();
+    return texts;
+}
+
+QString SelectedFormat() {
+    for (const TRadioButton* button : {Main->RadioButton1, Main->RadioButton2, Main->RadioButton3})
+        if (button->isChecked())
+            return button->objectName();
+    return {};
+}
+
 TProgramFixture::TProgramFixture() {
     InitializeProgram();
     Main->Show();

@@ -5,6 +5,7 @@
 #include "Unit1.h"
 #include "platform/Application.h"
 
+#include <QMap>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -22,6 +23,12 @@ int RunProgramNamed(const char* name, const std::function<void()>& program,
 // SheetBoxNames() and SheetTicks() as Qt's strings.
 QStringList BoxNames();
 QString ReadTicks();
+
+// The text of every box of the main window by the box's name.
+QMap<QString, QString> ReadBoxes();
+
+// The name of the format button selected.
+QString SelectedFormat();
 
 // Ends the test run with a message that names what was looked for, so that a renamed control
 // shows as such instead of as a crash on a null pointer.

@@ -3,7 +3,7 @@
 typing, pasting, clicking and keys, and reading what the page shows and what it tells screen
 readers. The page is served from its folder by a plain static server on the loopback address.
 
-    test_page.py --page BUILD/page [--chromedriver PATH] [unittest options]
+    test_page.py --page BUILD/page --tables tests/behaviour [--chromedriver PATH] [unittest options]
 """
 
 import argparse
@@ -14,6 +14,7 @@ import shutil
 import sys
 import tempfile
 import threading
+import unicodedata
 import unittest
 
 from fontTools.ttLib import TTFont
@@ -24,8 +25,11 @@ from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys
 from selenium.webdriver.support.ui import WebDriverWait
 
+from behaviour_table import read_table
+
 PAGE = None
 CHROMEDRIVER = None
+TABLES = None
 
 TRACKS = range(1, 17)
 BOXES = [f"{kind}{n}" for n in TRACKS for kind in ("M", "S")] + ["CH", "CM", "CS"]
@@ -99,8 +103,10 @@ class PageTest(unittest.TestCase):
         box = self.control(name)
         box.click()
         box.send_keys(Keys.CONTROL, "a")
-        if len(text) > 200 or any(ord(c) > 0xFFFF for c in text):
-            # Long texts and characters beyond the keyboard's come in as a paste does.
+        if len(text) > 200 or any(ord(c) > 0xFFFF or unicodedata.category(c) in ("Cf", "Zl", "Zp")
+                                  for c in text):
+            # Long texts, characters beyond the keyboard's and invisible ones come in as a paste
+            # does.
             self.browser.execute_cdp_cmd("Input.insertText", {"text": text} if text else
                                          {"text": ""})
             if not text:
@@ -227,46 +233,6 @@ class MainWindow(PageTest):
             missing = sorted({c for c in text if not c.isspace() and ord(c) not in characters})
             self.assertEqual(missing, [], f"characters not in {face}")
 
-    def test_buttons_total_carry_and_command_the_sheet(self):
-        rows = [
-            ("the total adds the included tracks as hh:mm:ss",
-             {"M1": "3", "S1": "45", "M2": "4", "S2": "30"}, (), "", "Button1",
-             {"CH": "0", "CM": "8", "CS": "15"}, ALL_TICKED),
-            ("the total as mm:ss keeps the hours in the minutes",
-             {"M1": "125", "S9": "75"}, (), "RadioButton2", "Button1",
-             {"CH": "0", "CM": "126", "CS": "15"}, ALL_TICKED),
-            ("the total as ss gives seconds alone",
-             {"M1": "125", "S16": "-5"}, (), "RadioButton3", "Button1",
-             {"CH": "0", "CM": "0", "CS": "7495"}, ALL_TICKED),
-            ("an unticked track is left out of the total",
-             {"M1": "3", "S1": "45", "M2": "4", "S2": "30"}, (2,), "", "Button1",
-             {"CH": "0", "CM": "3", "CS": "45"}, "1011111111111111"),
-            ("continuing carries the result into track 1 and zeroes the rest",
-             {"CH": "1", "CM": "23", "CS": "45", "M5": "7", "S9": "8"}, (1,), "", "Button2",
-             {"*": "0", "M1": "83", "S1": "45"}, "0111111111111111"),
-            ("a carry of results that hold no duration leaves every box as it is",
-             {"M1": "83", "S1": "45", "M7": "2"}, (), "", "Button2", {}, ALL_TICKED),
-            ("marking all ticks every track and keeps every text",
-             {"M3": "5", "CH": "9"}, (2, 7, 16), "", "ChckAll", {}, ALL_TICKED),
-            ("unmarking all clears every tick and keeps every text",
-             {"M3": "5", "CH": "9"}, (2,), "", "ChckNic", {}, "0" * 16),
-            ("clearing the form zeroes every box, bad texts too, and keeps the ticks",
-             {"M1": "abc", "S16": "7", "CH": "1", "CS": ""}, (4,), "RadioButton3", "ClearForm",
-             {"*": "0"}, "1110111111111111"),
-        ]
-        for rule, typed, unticked, format_, button, expected, ticks in rows:
-            with self.subTest(rule):
-                self.open_page()
-                self.set_up_sheet(typed, unticked, format_)
-                before = self.boxes()
-                self.click(button)
-                self.assertFalse(self.error_open())
-                after = self.boxes()
-                for name in BOXES:
-                    want = expected.get(name, expected.get("*", before[name]))
-                    self.assertEqual(after[name], want, name)
-                self.assertEqual(self.ticks(), ticks)
-
     def test_tab_walks_the_designed_order_and_selects_a_box_text(self):
         for format_ in ("RadioButton1", "RadioButton3"):
             with self.subTest(format_):
@@ -317,64 +283,19 @@ class MainWindow(PageTest):
 
 
 class ErrorDialog(PageTest):
-    def test_a_bad_box_brings_the_error_dialog_and_nothing_changes(self):
-        rows = [
-            ("a bad minutes box stops the total", {"M1": "1:30", "S1": "5", "CH": "7"}, "",
-             "Button1", "'1:30" + INVALID, Keys.ENTER),
-            ("an emptied box is named by its empty text", {"S3": ""}, "", "Button1",
-             "''" + INVALID[1:], Keys.ESCAPE),
-            ("Czech and other texts are quoted unchanged", {"M2": "Šířka ₂ 😀"}, "", "Button1",
-             "'Šířka ₂ 😀" + INVALID, "OK"),
-            ("a total beyond the range of a box", {"M1": "35791395"}, "RadioButton3", "Button1",
-             OUT_OF_RANGE, Keys.ENTER),
-            ("a carry beyond the range of a box", {"CH": "35791395", "CM": "0"}, "", "Button2",
-             OUT_OF_RANGE, Keys.ENTER),
-            ("continuing names the hours box first", {"CH": "a", "CM": "b"}, "", "Button2",
-             "'a" + INVALID, Keys.ESCAPE),
-        ]
-        for rule, typed, format_, button, text, close in rows:
-            with self.subTest(rule):
-                self.open_page()
-                self.set_up_sheet(typed, (), format_)
-                boxes, ticks = self.boxes(), self.ticks()
-                self.click(button)
-                self.assertTrue(self.error_open())
-                self.assertEqual(self.browser.find_element(By.ID, "error-caption").text, "Sumarel")
-                self.assertEqual(self.error_text(), text)
-                self.assertEqual(self.focused_id(), "error-ok")
-                self.assertTrue(self.browser.execute_script(
-                    "return document.getElementById('Main').matches(':modal *') ||"
-                    " document.querySelector(':modal').id === 'error';"))
-                if close == "OK":
-                    self.browser.find_element(By.ID, "error-ok").click()
-                else:
-                    self.press(close)
-                self.assertFalse(self.error_open())
-                self.assertEqual(self.focused_id(), f"Main-{button}")
-                self.assertEqual(self.boxes(), boxes)
-                self.assertEqual(self.ticks(), ticks)
-
-    def test_the_quotation_is_isolated_and_long_texts_are_cut_within_the_page(self):
-        hebrew = "\u05e9\u05dc\u05d5\u05dd 12"
-        self.type_into("M1", hebrew)
-        self.click("Button1")
-        quote = self.browser.find_element(By.CSS_SELECTOR, "#error-message bdi")
-        self.assertEqual(quote.get_property("textContent"), hebrew)
-        self.assertEqual(self.error_text(), f"'{hebrew}{INVALID}")
-        self.press(Keys.ENTER)
-
-        # A message over 4000 UTF-16 units shows its first 1999 and last 2000 around an
+    def test_long_texts_are_cut_within_the_page(self):
+        # A message over 4000 UTF-16 units shows its first 2000 and last 2000 around an
         # ellipsis; a surrogate pair on either edge is left out whole. (No row has a character
         # beyond U+FFFF inside the kept parts, so Python's slices count UTF-16 units here.)
         fits = 4000 - len("'" + INVALID)
         tail_pair = "8" * 100_000 + "😀" + "7" * (1999 - len(INVALID))
         rows = [
             ("a message of 4000 units is shown whole", "8" * fits, lambda m: m),
-            ("one unit more is cut", "8" * (fits + 1), lambda m: m[:1999] + "…" + m[-2000:]),
-            ("a pair at the head's edge stays out whole", "9" * 1997 + "😀" + "8" * 100_000,
-             lambda m: m[:1998] + "…" + m[-2000:]),
+            ("one unit more is cut", "8" * (fits + 1), lambda m: m[:2000] + "…" + m[-2000:]),
+            ("a pair at the head's edge stays out whole", "9" * 1998 + "😀" + "8" * 100_000,
+             lambda m: m[:1999] + "…" + m[-2000:]),
             ("a pair at the tail's edge stays out whole", tail_pair,
-             lambda m: m[:1999] + "…" + m[-1999:]),
+             lambda m: m[:2000] + "…" + m[-1999:]),
         ]
         for rule, long_text, shown in rows:
             with self.subTest(rule):
@@ -431,9 +352,6 @@ class HelpAndAbout(PageTest):
         self.browser.execute_script("document.getElementById('Main-Button1').click();")
         self.press(Keys.F10)
         self.assertEqual(self.control("CM").get_property("value"), "0")
-        for key in (Keys.ENTER, Keys.ESCAPE):
-            self.press(key)
-            self.assertTrue(self.shown("About"))
         self.browser.find_element(By.CSS_SELECTOR, "#About .close").click()
         self.assertFalse(self.shown("About"))
         self.assertFalse(self.browser.execute_script("return document.getElementById('Main').inert;"))
@@ -446,17 +364,6 @@ class HelpAndAbout(PageTest):
 
 
 class KeysAndEnd(PageTest):
-    def test_alt_and_f10_open_the_menu_bar_and_esc_leaves_it(self):
-        for key in (Keys.F10, Keys.ALT):
-            with self.subTest(key):
-                self.open_page()
-                self.press(key)
-                self.assertEqual(self.browser.switch_to.active_element.text, "Soubor")
-                self.press(Keys.ARROW_RIGHT, Keys.ARROW_DOWN)
-                self.assertEqual(self.browser.switch_to.active_element.text, "Nápověda")
-                self.press(Keys.ESCAPE, Keys.ESCAPE)
-                self.assertEqual(self.focused_id(), "Main-M1")
-
     def test_konec_ends_the_program_and_the_page_starts_it_again(self):
         self.press(Keys.F10, Keys.ENTER, Keys.ENTER)
         self.wait_for(lambda: not self.browser.find_elements(By.CSS_SELECTOR, ".window"),
@@ -499,13 +406,144 @@ class Accessibility(PageTest):
         self.assertEqual(alerts, [("alertdialog", "Sumarel", "'x" + INVALID)])
 
 
+class BehaviourRows(PageTest):
+    """The rows of the behaviour tables that every backend runs."""
+
+    KEYS = {"F10": Keys.F10, "Alt": Keys.ALT, "Left": Keys.ARROW_LEFT,
+            "Right": Keys.ARROW_RIGHT, "Down": Keys.ARROW_DOWN, "Esc": Keys.ESCAPE,
+            "Enter": Keys.ENTER}
+    FORMS = ("Main", "Help", "About")
+
+    def shows_message(self, row):
+        """Whether the error dialog shows the row's message; the page isolates each line of a
+        quote that needs it in an element of its own, so its marks are never in the text, and a
+        plain message has none."""
+        quotes = [quote.get_property("textContent") for quote in
+                  self.browser.find_elements(By.CSS_SELECTOR, "#error-message bdi")]
+        message = row.value("message")
+        if row.value("shown"):
+            lines = message[1:message.rindex("'")].splitlines()
+            if quotes != [line for line in lines if line]:
+                return False
+        elif quotes:
+            return False
+        return self.error_text() == message
+
+    def run_rows(self, table, run):
+        """Runs each row of the table in a subtest of its own, on the page opened afresh."""
+        for row in read_table(TABLES, table):
+            with self.subTest(row.title()):
+                if row.not_run_on("web"):
+                    self.skipTest(row.not_run_on("web"))
+                self.open_page()
+                run(row)
+
+    def test_sheet_rows(self):
+        self.run_rows("sheet", self.run_sheet_row)
+
+    def run_sheet_row(self, row):
+        button = row.value("action")
+        self.set_up_sheet(row.boxes("typed"),
+                          [int(n) for n in row.value("unticked").split()],
+                          row.value("format"))
+        before, ticks = self.boxes(), self.ticks()
+        self.click(button)
+        if row.value("message"):
+            self.assertTrue(self.error_open())
+            self.assertEqual(
+                self.browser.find_element(By.ID, "error-caption").text, "Sumarel")
+            self.assertTrue(self.shows_message(row), self.error_text())
+            self.assertEqual(self.focused_id(), "error-ok")
+            self.assertTrue(self.browser.execute_script(
+                "return document.getElementById('Main').matches(':modal *') ||"
+                " document.querySelector(':modal').id === 'error';"))
+            dismiss = row.value("dismiss") or "OK"
+            if dismiss == "OK":
+                self.browser.find_element(By.ID, "error-ok").click()
+            else:
+                self.press(self.KEYS[dismiss])
+            self.assertFalse(self.error_open())
+            self.assertEqual(self.focused_id(), f"Main-{button}")
+        else:
+            self.assertFalse(self.error_open())
+        expected = row.boxes("boxes")
+        after = self.boxes()
+        for name in BOXES:
+            want = expected.get(name, expected.get("*", before[name]))
+            self.assertEqual(after[name], want, name)
+        self.assertEqual(self.ticks(), row.value("ticks") or ticks)
+
+    def menu_state(self):
+        return self.browser.execute_script(
+            "const e = document.activeElement;"
+            "const menu = e.closest('.menubar') && e.closest('.menu');"
+            "if (!menu) return 'focus ' + (e.id.startsWith('Main-') ? e.id.slice(5) : e.id);"
+            "return (e.closest('.menu-list') ? 'item ' : 'menu ') + e.textContent;")
+
+    def active_form(self):
+        return self.browser.execute_script(
+            "const w = document.activeElement.closest('.window'); return w ? w.id : '';")
+
+    def forms_where(self, holds):
+        return " ".join(form for form in self.FORMS if self.shown(form) and holds(form))
+
+    def see(self, what, rest):
+        states = {
+            "windows": lambda: self.forms_where(lambda form: True),
+            "active": self.active_form,
+            "modal": lambda: self.browser.execute_script(
+                "const wrong = arguments[0].find(id =>"
+                "    document.getElementById(id).inert != (id !== arguments[1]));"
+                "return wrong ? `input to ${wrong}` : arguments[1];",
+                [f for f in self.FORMS if self.shown(f)], rest) if self.shown(rest)
+                else f"no {rest}",
+            "box": lambda: rest.split()[0] + " " + self.control(rest.split()[0]).get_property(
+                "value"),
+        }
+        if what in ("focus", "menu", "item"):
+            state, rest = self.menu_state, f"{what} {rest}"
+        else:
+            state = states[what]
+        try:
+            self.wait_for(lambda: state() == rest, rest, timeout=2)
+        except Exception:
+            self.assertEqual(state(), rest, f"see {what}")
+
+    def do(self, what, rest):
+        if what == "menu":
+            menu, _, command = rest.partition(" > ")
+            self.choose(menu, command)
+        elif what == "type":
+            box, _, text = rest.partition(" ")
+            self.type_into(box, text)
+        elif what == "click":
+            self.click(rest)
+        elif what == "press":
+            self.press(self.KEYS[rest])
+        elif what == "activate":
+            self.browser.find_element(By.CSS_SELECTOR, f"#{rest} .caption").click()
+        elif what == "close":
+            self.browser.find_element(By.CSS_SELECTOR, f"#{rest} .close").click()
+        else:
+            self.fail(f"no step {what}")
+
+    def test_windows_rows(self):
+        self.run_rows("windows", self.run_windows_row)
+
+    def run_windows_row(self, row):
+        for key, step in row.steps():
+            what, _, rest = step.partition(" ")
+            (self.see if key == "see" else self.do)(what, rest)
+
+
 def main():
-    global PAGE, CHROMEDRIVER
+    global PAGE, CHROMEDRIVER, TABLES
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--page", required=True)
+    parser.add_argument("--tables", required=True)
     parser.add_argument("--chromedriver")
     args, rest = parser.parse_known_args()
-    PAGE, CHROMEDRIVER = args.page, args.chromedriver
+    PAGE, CHROMEDRIVER, TABLES = args.page, args.chromedriver, args.tables
     unittest.main(argv=[sys.argv[0]] + rest, verbosity=2)
 
 

@@ -88,14 +88,6 @@ TToolkit::TToolkit(char* argv[]) {
     QGuiApplication::setDesktopFileName(DesktopFileName);
 }
 
-TApplication::TApplication() {
-    Application = this;
-}
-
-TApplication::~TApplication() {
-    DestroyForms();
-    Application = nullptr;
-}
 void TApplication::Initialize() {
     // Only closing the main form ends the program; the others merely hide.
     QApplication::setQuitOnLastWindowClosed(false);
@@ -114,6 +106,9 @@ void TApplication::Initialize() {
             QCoreApplication::installTranslator(qtTexts);
     }
 }
+
+// Qt shows no application title of its own.
+void TApplication::ShowTitle() {}
 
 void TApplication::RunMessageLoop(TForm& main, TShowCommand command) {
     switch (command) {
@@ -135,17 +130,17 @@ void TApplication::Terminate() {
 }
 
 void TApplication::ShowErrorBox(const std::string& caption, const TErrorMessage& message) {
-    ::ShowErrorBox(ToQString(caption), DialogText(message));
+    ::ShowErrorBox(ToQString(caption), DialogText(message), message.Isolated());
 }
 
 // Decoded once into a string with room for the stop: a message of megabytes is not copied again.
 QString DialogText(const TErrorMessage& message) {
     QStringDecoder utf8(QStringDecoder::Utf8);
-    QString text(utf8.requiredSpace(static_cast<qsizetype>(message.Text.size())) + 1,
+    QString text(utf8.requiredSpace(static_cast<qsizetype>(message.Text().size())) + 1,
                  Qt::Uninitialized);
-    PreferHugePages(text.data(), message.Text.size() * sizeof(QChar));
-    QChar* end = utf8.appendToBuffer(text.data(), QByteArrayView(message.Text));
-    if (message.FullStop)
+    PreferHugePages(text.data(), message.Text().size() * sizeof(QChar));
+    QChar* end = utf8.appendToBuffer(text.data(), QByteArrayView(message.Text()));
+    if (message.FullStop())
         *end++ = u'.';
     text.truncate(end - text.constData());
     return text;

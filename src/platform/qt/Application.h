@@ -17,21 +17,12 @@ private:
     std::optional<QApplication> FApplication;
 };
 
-// The application object over Qt: Qt's event loop, Qt's style and translations made the
-// program's, and the error dialog drawn by Qt. The Qt application must exist first.
-class TApplication : public TApplicationBase {
+// The toolkit's part of the application object over Qt: Qt's event loop, Qt's style and
+// translations made the program's, and the error dialog drawn by Qt. The Qt application must
+// exist first.
+class TApplicationPeer {
 public:
     static constexpr bool LoopOutlivesMain = false;
-
-    TApplication();
-    ~TApplication() override;
-
-    void Initialize() override;
-    void Terminate() override;
-
-private:
-    void RunMessageLoop(TForm& main, TShowCommand command) override;
-    void ShowErrorBox(const std::string& caption, const TErrorMessage& message) override;
 };
 
 // The error dialog's text for a message, decoded once with room for the full stop.

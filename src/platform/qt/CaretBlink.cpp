@@ -1,7 +1,5 @@
 #include "platform/qt/CaretBlink.h"
 
-#include "platform/qt/Edit.h"
-
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QPointer>

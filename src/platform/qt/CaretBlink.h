@@ -1,8 +1,13 @@
 #pragma once
 
 #include <QObject>
+#include <chrono>
 
 class QTimer;
+
+// How long the cursor of a box blinks after the last input in a box; then it stays on, as it does
+// on desktops such as GNOME, and an idle program sleeps.
+inline constexpr std::chrono::milliseconds CaretBlinkTimeout{10000};
 
 // Lets the cursor of the focused box blink at the desktop's rate for a while after the last input
 // in a box, then keeps it on, as desktops do: a program left alone stays asleep.

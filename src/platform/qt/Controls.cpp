@@ -37,14 +37,14 @@ void PlaceSized(QWidget& control, const std::string& name, const TPoint& positio
 
 TGroupBox::TGroupBox(TWinControl* parent, const std::string& name, const std::string& caption,
                      const TRect& bounds)
-    : QGroupBox(ToQString(caption), parent) {
+    : TGroupBoxPeer(ToQString(caption), parent) {
     Place(*this, name, bounds);
 }
 
 // An etched frame, a dark line with a light one beside it, in shades of the ground so that it
 // shows on any ground; its top runs through the middle of the caption, which stands 8 pixels in
 // on the ground.
-void TGroupBox::paintEvent(QPaintEvent* /*event*/) {
+void TGroupBoxPeer::paintEvent(QPaintEvent* /*event*/) {
     constexpr int CaptionLeft = 8;
     constexpr int CaptionPadding = 2;
     QPainter painter(this);
@@ -84,6 +84,14 @@ TCheckBox::TCheckBox(TWinControl* parent, const std::string& name, const std::st
     KeepSystemIndicator(*this);
 }
 
+bool TCheckBox::Checked() const {
+    return isChecked();
+}
+
+void TCheckBox::SetChecked(bool checked) {
+    setChecked(checked);
+}
+
 TRadioButton::TRadioButton(TWinControl* parent, const std::string& name, const std::string& caption,
                            const TRect& bounds)
     : QRadioButton(ToQString(caption), parent) {
@@ -94,37 +102,42 @@ TRadioButton::TRadioButton(TWinControl* parent, const std::string& name, const s
             [this](bool selected) { setFocusPolicy(selected ? Qt::StrongFocus : Qt::ClickFocus); });
 }
 
+bool TRadioButton::Checked() const {
+    return isChecked();
+}
+
+void TRadioButton::SetChecked(bool checked) {
+    setChecked(checked);
+}
+
 TLabel::TLabel(TWinControl* parent, const std::string& name, const std::string& caption,
                const TPoint& position, const std::optional<TFont>& font)
-    : QLabel(ToQString(caption), parent) {
+    : TLabelPeer(ToQString(caption), parent) {
     PlaceSized(*this, name, position);
     if (font)
         SetFont(*this, *font);
 }
 
-void TLabel::changeEvent(QEvent* event) {
+void TLabelPeer::changeEvent(QEvent* event) {
     QLabel::changeEvent(event);
     if (event->type() == QEvent::FontChange)
         adjustSize();
 }
 
 TImage::TImage(TWinControl* parent, const std::string& name, const TRect& bounds)
-    : QLabel(parent) {
+    : TImagePeer(parent) {
     Place(*this, name, bounds);
     setAlignment(Qt::AlignLeft | Qt::AlignTop);
 }
 
-void TImage::SetPicture(const QImage& picture) {
+void TImagePeer::SetPicture(const QImage& picture) {
     setPixmap(QPixmap::fromImage(picture));
 }
 
 void TImage::LoadFromResource(const std::string& name) {
-    // Help and About show the same logo: it is decoded once. TPicture finds the same kind by the
-    // same name itself.
-    SetPicture(DecodedOnce<QImage>(name, [&name](const TPictureKind&) {
-        TPicture picture;
-        picture.LoadFromFile(":/" + ToQString(name));
-        return picture.Image();
+    // Help and About show the same logo: it is decoded once.
+    SetPicture(DecodedOnce<QImage>(name, [&name](const TPictureKind& kind) {
+        return ReadImage(":/" + ToQString(name), kind);
     }));
 }
 
@@ -142,16 +155,22 @@ TMainMenu::TMainMenu(TForm* form, const std::string& name)
     });
 }
 
+TMenuItemPeer::TMenuItemPeer(QObject* owner, QMenu* menu)
+    : QObject(owner)
+    , FMenu(menu)
+    , FAction(menu->menuAction()) {}
+
+TMenuItemPeer::TMenuItemPeer(QObject* owner, QAction* action)
+    : QObject(owner)
+    , FAction(action) {}
+
 TMenuItem::TMenuItem(TMainMenu* menuBar, const std::string& name, const std::string& caption)
-    : QObject(menuBar)
-    , FMenu(menuBar->addMenu(ToQString(caption)))
-    , FAction(FMenu->menuAction()) {
+    : TMenuItemPeer(menuBar, menuBar->addMenu(ToQString(caption))) {
     setObjectName(ToQString(name));
 }
 
 TMenuItem::TMenuItem(TMenuItem* menu, const std::string& name, const std::string& caption)
-    : QObject(menu)
-    , FAction(menu->FMenu->addAction(ToQString(caption))) {
+    : TMenuItemPeer(menu, menu->FMenu->addAction(ToQString(caption))) {
     setObjectName(ToQString(name));
     connect(FAction, &QAction::triggered, this, [this] { CallHandler(OnClick, this); });
 }

@@ -27,11 +27,11 @@ namespace {
 // Read-only text wrapped at word boundaries, or anywhere in a word wider than a line or longer than
 // MessageLineLimit. It breaks lines by summing cached character widths and lays out only the lines
 // it paints, so a message of megabytes opens at once (a text layout of the whole message would take
-// seconds to minutes). What the message quotes between its first and last apostrophe is drawn
-// isolated: direction marks in it cannot turn the rest of the message around.
+// seconds to minutes). Its isolated span is drawn as isolates: direction marks in a quotation
+// cannot turn the rest of the message around.
 class TMessageText : public QAbstractScrollArea {
 public:
-    TMessageText(const QString& text, const QSize& limit, QWidget* parent);
+    TMessageText(const QString& text, TTextSpan isolated, const QSize& limit, QWidget* parent);
 
     QSize sizeHint() const override { return FHint; }
 
@@ -57,8 +57,7 @@ private:
     QString ShownLine(const TLine& line) const;
 
     QString FText;
-    qsizetype FQuoteStart;
-    qsizetype FQuoteEnd;
+    TTextSpan FIsolated;
     QFontMetricsF FMetrics;
     std::vector<float> FAdvances; // by UTF-16 code unit, negative until measured
     std::unordered_map<char32_t, float> FPairAdvances; // of characters beyond 16 bits
@@ -68,11 +67,11 @@ private:
     QSize FHint;
 };
 
-TMessageText::TMessageText(const QString& text, const QSize& limit, QWidget* parent)
+TMessageText::TMessageText(const QString& text, TTextSpan isolated, const QSize& limit,
+                           QWidget* parent)
     : QAbstractScrollArea(parent)
     , FText(text)
-    , FQuoteStart(text.indexOf(u'\'') + 1)
-    , FQuoteEnd(text.lastIndexOf(u'\''))
+    , FIsolated(isolated)
     , FMetrics(font())
     , FAdvances(0x10000, -1.0f) {
     setFrameShape(QFrame::NoFrame);
@@ -141,7 +140,7 @@ int TMessageText::Wrap(int width, std::size_t lineLimit) {
         const qreal advance = Advance(i, length);
         // Blanks may hang past the edge; anything else starts a new line there. A full line
         // ends before any character.
-        const bool full = i - lineStart + length > MessageLineLimit;
+        const bool full = i - lineStart + length > static_cast<qsizetype>(MessageLineLimit);
         if (c == u' ' && full) {
             endLine(i, textWidth);
             lineWidth = 0;
@@ -206,17 +205,14 @@ void TMessageText::paintEvent(QPaintEvent*) {
     }
 }
 
-// The line with the part of the quotation in it between U+2068 FIRST STRONG ISOLATE and
-// U+2069 POP DIRECTIONAL ISOLATE.
 QString TMessageText::ShownLine(const TLine& line) const {
-    QString shown = FText.mid(line.Start, line.Length);
-    const qsizetype from = std::max(FQuoteStart, line.Start) - line.Start;
-    const qsizetype to = std::min(FQuoteEnd, line.Start + line.Length) - line.Start;
-    if (from < to) {
-        shown.insert(to, QChar(0x2069));
-        shown.insert(from, QChar(0x2068));
-    }
-    return shown;
+    const QStringView shown = QStringView(FText).mid(line.Start, line.Length);
+    const TTextSpan isolated = FIsolated.Within(static_cast<std::size_t>(line.Start),
+                                                static_cast<std::size_t>(line.Length));
+    if (isolated.Empty())
+        return shown.toString();
+    return QString::fromStdU16String(IsolatedText(
+        std::u16string_view(shown.utf16(), static_cast<std::size_t>(shown.size())), isolated));
 }
 
 // Screen readers meet the box as they meet a system message box: an alert, named by its caption,
@@ -268,7 +264,8 @@ QAccessibleInterface* AccessibleErrorBoxPart(const QString& /*className*/, QObje
 
 } // namespace
 
-TErrorBox::TErrorBox(const QString& caption, const QString& text, QWidget* parent)
+TErrorBox::TErrorBox(const QString& caption, const QString& text, TTextSpan isolated,
+                     QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowCloseButtonHint)
     , FText(text) {
@@ -289,7 +286,7 @@ TErrorBox::TErrorBox(const QString& caption, const QString& text, QWidget* paren
     icon->setPixmap(style()
                         ->standardIcon(QStyle::SP_MessageBoxCritical, nullptr, this)
                         .pixmap(iconSize, iconSize));
-    auto* message = new TMessageText(text, limit, this);
+    auto* message = new TMessageText(text, isolated, limit, this);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, this);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
 
@@ -321,9 +318,9 @@ void TErrorBox::changeEvent(QEvent* event) {
         UndoStates(*this, Qt::WindowMaximized | Qt::WindowMinimized);
 }
 
-void ShowErrorBox(const QString& caption, const QString& text) {
+void ShowErrorBox(const QString& caption, const QString& text, TTextSpan isolated) {
     const QPointer<QWidget> active = QApplication::activeWindow();
-    TErrorBox box(caption, text, active);
+    TErrorBox box(caption, text, isolated, active);
     box.exec();
     if (active)
         active->activateWindow();

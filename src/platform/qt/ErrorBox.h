@@ -1,19 +1,17 @@
 #pragma once
 
-#include <QDialog>
+#include "platform/ErrorMessage.h"
 
-// However narrow its characters, or without width at all, a line of the error dialog holds no
-// more than this many: at half a screen's width, far more than any text of visible characters
-// needs.
-inline constexpr qsizetype MessageLineLimit = 300;
+#include <QDialog>
 
 // The error dialog: a caption, the stop-sign icon, the text and one OK button. The text wraps
 // and, when it is taller than the screen allows, scrolls inside a box that stays on the screen;
-// it is shown whole, however long. It belongs to the main window's taskbar entry and offers only
-// its close box; a window manager's maximise or minimise of it is undone.
+// it is shown whole, however long, and the span it is told to isolate is drawn line by line as
+// isolates. It belongs to the main window's taskbar entry and offers only its close box; a window
+// manager's maximise or minimise of it is undone.
 class TErrorBox : public QDialog {
 public:
-    TErrorBox(const QString& caption, const QString& text, QWidget* parent);
+    TErrorBox(const QString& caption, const QString& text, TTextSpan isolated, QWidget* parent);
 
     const QString& Text() const { return FText; }
 
@@ -28,4 +26,4 @@ private:
 
 // Shows the box modal to all of the program's windows; afterwards the window that was active is
 // active again.
-void ShowErrorBox(const QString& caption, const QString& text);
+void ShowErrorBox(const QString& caption, const QString& text, TTextSpan isolated = {});

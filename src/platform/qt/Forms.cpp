@@ -31,14 +31,14 @@ public:
 
 } // namespace
 
-TForm::TForm(const TFormDesign& design)
+TFormPeer::TFormPeer(const TFormDesign& design)
     : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                            Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                            Qt::WindowCloseButtonHint)
+    , FClient(new TClientArea)
     , FClientSize(ToQRect(design.Bounds).size() - FrameSize)
     , FLayout(new QVBoxLayout(this))
-    , FScrollArea(new QScrollArea)
-    , FClient(new TClientArea) {
+    , FScrollArea(new QScrollArea) {
     setObjectName(ToQString(design.Name));
     setWindowTitle(ToQString(design.Caption));
     FLayout->setContentsMargins({});
@@ -59,14 +59,21 @@ TForm::TForm(const TFormDesign& design)
     resize(FClientSize);
 }
 
+TForm::TForm(const TFormDesign& design)
+    : TFormPeer(design) {}
+
+QWidget* TForm::Client() const {
+    return FClient;
+}
+
 void TForm::Show() {
     show();
     raise();
     activateWindow();
 }
 
-void TForm::ShowMaximized() {
-    FMaximizeAllowed = true;
+void TFormPeer::ShowMaximized() {
+    FMaximize.Grant();
     showMaximized();
 }
 
@@ -86,13 +93,17 @@ TModalResult TForm::ShowModal() {
     return mrCancel;
 }
 
-void TForm::SetMenu(TMainMenu* menu) {
+void TForm::Close() {
+    close();
+}
+
+void TFormPeer::SetMenu(TMainMenu* menu) {
     FLayout->setMenuBar(menu);
     FMenu = menu;
     FClientSize.rheight() -= DesignedMenuBarHeight;
 }
 
-void TForm::setVisible(bool visible) {
+void TFormPeer::setVisible(bool visible) {
     // The menu bar's height is known once its items are in; later showings keep the size the
     // user left.
     if (visible && !FShown && FMenu)
@@ -110,7 +121,7 @@ void TForm::setVisible(bool visible) {
 
 // Until the form's own frame is known, the window manager's frame of the main form stands for it,
 // and before that the frame the layouts were drawn with.
-QSize TForm::FrameEstimate() const {
+QSize TFormPeer::FrameEstimate() const {
     const TForm* main = Application ? Application->MainForm() : nullptr;
     if (main && main->frameGeometry().size() != main->size())
         return main->frameGeometry().size() - main->size();
@@ -122,23 +133,27 @@ void TForm::SetTabOrder(std::span<QWidget* const> tabStops) {
         setTabOrder(tabStops[i - 1], tabStops[i]);
 }
 
-void TForm::changeEvent(QEvent* event) {
+void TFormPeer::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
     if (event->type() != QEvent::WindowStateChange)
         return;
-    FMaximizeAllowed = FMaximizeAllowed && isMaximized();
-    UndoStates(*this, FMaximizeAllowed ? Qt::WindowNoState : Qt::WindowMaximized);
+    FMaximize.Follow(isMaximized());
+    UndoStates(*this, FMaximize.Granted() ? Qt::WindowNoState : Qt::WindowMaximized);
 }
 
-void TForm::closeEvent(QCloseEvent* event) {
-    if (FModalLoop) {
+void TFormPeer::closeEvent(QCloseEvent* event) {
+    switch (Closing(static_cast<const TForm&>(*this), FModalLoop != nullptr)) {
+    case TClosing::EndModal:
         // The modal loop hides the form itself, once it has seen whether the form was still
         // the active window.
         event->ignore();
         FModalLoop->quit();
-        return;
-    }
-    QWidget::closeEvent(event);
-    if (Application && Application->MainForm() == this)
+        break;
+    case TClosing::EndProgram:
+        QWidget::closeEvent(event);
         Application->Terminate();
+        break;
+    case TClosing::Hide:
+        QWidget::closeEvent(event);
+    }
 }

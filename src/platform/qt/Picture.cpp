@@ -5,13 +5,16 @@
 #include <QFile>
 
 void TPicture::LoadFromFile(const QString& fileName) {
-    const TPictureKind& kind = PictureKindOf(fileName.toStdString());
+    FImage = ReadImage(fileName, PictureKindOf(fileName.toStdString()));
+}
+
+QImage ReadImage(const QString& fileName, const TPictureKind& kind) {
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly))
         throw Exception(QStringLiteral("Cannot open the picture file %1: %2")
                             .arg(fileName, file.errorString())
                             .toStdString());
-    FImage = DecodeImage(kind.Decode, file.readAll());
+    return DecodeImage(kind.Decode, file.readAll());
 }
 
 QImage DecodeImage(TDecodePicture decode, QByteArrayView data) {

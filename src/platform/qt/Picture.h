@@ -20,6 +20,9 @@ private:
     QImage FImage;
 };
 
+// Reads a picture file, or a Qt resource, of a kind; raises Exception when the file cannot be read
+// or the kind cannot decode it.
+QImage ReadImage(const QString& fileName, const TPictureKind& kind);
 // Decodes a whole encoded picture with a kind's decoder into an RGB image; raises Exception
 // when the bytes are not a sound picture of the kind.
 QImage DecodeImage(TDecodePicture decode, QByteArrayView data);

@@ -1,7 +1,6 @@
 #include "platform/Application.h"
 
 #include "platform/web/Graphics.h"
-#include "platform/web/MessageText.h"
 
 #include <emscripten/eventloop.h>
 
@@ -9,9 +8,19 @@ using emscripten::val;
 
 namespace {
 
-// The error dialog of the page: caption, stop sign, message and OK, modal to the whole page.
-void ShowDialog(const std::string& caption, std::string_view text, bool fullStop) {
-    CallPage<void>("showError", caption, ShortenedMessage(text, fullStop));
+// The error dialog of the page: caption, stop sign, message and OK, modal to the whole page. The
+// browser lays out a text node whole, and the message crosses into the page's script as a copy,
+// so a long message is shortened before it leaves the program; the page isolates what it is told
+// to, by UTF-16 units, its own measure of a text.
+void ShowDialog(const std::string& caption, const TErrorMessage& message) {
+    const TErrorMessage shown = message.Shortened();
+    std::string text(shown.Text());
+    if (shown.FullStop())
+        text += '.';
+    val isolates = val::array();
+    for (const TIsolate& isolate : shown.Isolates())
+        isolates.call<void>("push", isolate.Span.Start, isolate.Span.End);
+    CallPage<void>("showError", caption, text, isolates);
 }
 
 } // namespace
@@ -26,17 +35,10 @@ std::string ProgramFileName() {
 }
 
 void ShowStartupFailure(const std::string& text) {
-    ShowDialog("Application Error", text, false);
+    ShowDialog("Application Error", TErrorMessage(text));
 }
 
-TApplication::TApplication() {
-    Application = this;
-}
-
-TApplication::~TApplication() {
-    DestroyForms();
-    Application = nullptr;
-}
+void TApplication::Initialize() {}
 
 void TApplication::ShowTitle() {
     val::global("document").set("title", Title);
@@ -53,13 +55,11 @@ void TApplication::Terminate() {
         return;
     FTerminated = true;
     CallPage<void>("end");
-    emscripten_set_timeout(&TApplication::DestroyFormsOf, 0, this);
-}
-
-void TApplication::DestroyFormsOf(void* application) {
-    static_cast<TApplication*>(application)->DestroyForms();
+    emscripten_set_timeout(
+        [](void* application) { static_cast<TApplication*>(application)->DestroyForms(); }, 0,
+        this);
 }
 
 void TApplication::ShowErrorBox(const std::string& caption, const TErrorMessage& message) {
-    ShowDialog(caption, message.Text, message.FullStop);
+    ShowDialog(caption, message);
 }

@@ -15,14 +15,11 @@ using emscripten::val;
 
 namespace {
 
-// The objects that hear clicks, by their number in the page.
-std::unordered_map<int, TObject*>& Listeners() {
-    static std::unordered_map<int, TObject*> listeners;
+// The listeners by their number in the page.
+std::unordered_map<int, TClickListener*>& Listeners() {
+    static std::unordered_map<int, TClickListener*> listeners;
     return listeners;
 }
-
-// The face has no smaller size; the layouts' smaller heights show at this one.
-constexpr int SmallestHeight = 11;
 
 // A picture's pixels as a canvas takes them: four bytes each, red, green, blue and opacity.
 struct TPixels {
@@ -52,34 +49,26 @@ TPixels DecodeResource(const std::string& name, const TPictureKind& kind) {
 } // namespace
 
 EMSCRIPTEN_BINDINGS(sumarel_controls) {
-    emscripten::function("SumarelClick", &TObject::Dispatch);
+    emscripten::function("SumarelClick", &TClickListener::Dispatch);
 }
 
-TObject::TObject(TObject* owner, const std::string& name)
-    : FName(name) {
-    if (owner)
-        owner->FOwned.emplace_back(this);
-}
-
-TObject::~TObject() {
+TClickListener::~TClickListener() {
     if (FNumber != 0)
         Listeners().erase(FNumber);
-    // The last made go first, as they were made on the ones before.
-    while (!FOwned.empty())
-        FOwned.pop_back();
 }
 
-void TObject::HearClicks(const val& element) {
+void TClickListener::Listen(const val& element, std::function<void()> clicked) {
     static int last = 0;
     FNumber = ++last;
+    FClicked = std::move(clicked);
     Listeners()[FNumber] = this;
     element.call<void>("setAttribute", val("data-click"), val(FNumber));
 }
 
-void TObject::Dispatch(int number) {
+void TClickListener::Dispatch(int number) {
     const auto found = Listeners().find(number);
     if (found != Listeners().end())
-        found->second->Clicked();
+        found->second->FClicked();
 }
 
 TControl::TControl(TForm* form, const std::string& name, const val& element)
@@ -96,7 +85,7 @@ std::string TControl::ElementId() const {
 }
 
 void SetFont(TControl& control, const TFont& font) {
-    Style(control.Element(), {{"font-size", Pixels(std::max(font.Height, SmallestHeight))},
+    Style(control.Element(), {{"font-size", Pixels(ShownHeight(font))},
                               {"font-weight", font.Bold ? "bold" : "normal"}});
     if (font.Color)
         Style(control.Element(), {{"color", CssColor(*font.Color)}});
@@ -108,20 +97,16 @@ TGroupBox::TGroupBox(TControl* parent, const std::string& name, const std::strin
 
 TButton::TButton(TControl* parent, const std::string& name, const std::string& caption,
                  const TRect& bounds)
-    : TControl(parent, name, "addButton", bounds, caption) {
-    HearClicks(Element());
+    : TButtonPeer(parent, name, "addButton", bounds, caption) {
+    FClicks.Listen(Element(), [this] { CallHandler(OnClick, this); });
 }
 
 std::string TButton::Caption() const {
     return Element()["textContent"].as<std::string>();
 }
 
-void TButton::Clicked() {
-    CallHandler(OnClick, this);
-}
-
 TEdit::TEdit(TControl* parent, const std::string& name, const TRect& bounds)
-    : TControl(parent, name, "addTextBox", bounds) {}
+    : TControl(parent, name, "addTextBox", bounds, LongTextLength) {}
 
 // The browser encodes the text straight into the program's memory, where embind's own conversion
 // walks it a character at a time in script. A box mostly holds digits: room for one byte a
@@ -164,12 +149,36 @@ TToggle::TToggle(TControl* parent, const std::string& name, const char* type,
                parent->Form().Name() + "-" + parent->Name(), caption)
     , FInput(Element()["firstChild"]) {}
 
-bool TToggle::Checked() const {
+bool TToggle::InputChecked() const {
     return FInput["checked"].as<bool>();
 }
 
-void TToggle::SetChecked(bool checked) {
+void TToggle::SetInputChecked(bool checked) {
     FInput.set("checked", checked);
+}
+
+TCheckBox::TCheckBox(TControl* parent, const std::string& name, const std::string& caption,
+                     const TRect& bounds)
+    : TToggle(parent, name, "checkbox", caption, bounds) {}
+
+bool TCheckBox::Checked() const {
+    return InputChecked();
+}
+
+void TCheckBox::SetChecked(bool checked) {
+    SetInputChecked(checked);
+}
+
+TRadioButton::TRadioButton(TControl* parent, const std::string& name, const std::string& caption,
+                           const TRect& bounds)
+    : TToggle(parent, name, "radio", caption, bounds) {}
+
+bool TRadioButton::Checked() const {
+    return InputChecked();
+}
+
+void TRadioButton::SetChecked(bool checked) {
+    SetInputChecked(checked);
 }
 
 TLabel::TLabel(TControl* parent, const std::string& name, const std::string& caption,
@@ -180,7 +189,7 @@ TLabel::TLabel(TControl* parent, const std::string& name, const std::string& cap
 }
 
 TImage::TImage(TControl* parent, const std::string& name, const TRect& bounds)
-    : TControl(parent, name, "addCanvas", bounds) {}
+    : TImagePeer(parent, name, "addCanvas", bounds) {}
 
 void TImage::LoadFromResource(const std::string& name) {
     // A name without a picture or a kind raises here, as on the desktop.
@@ -191,10 +200,10 @@ void TImage::LoadFromResource(const std::string& name) {
     if (!Form().Hidden())
         Draw();
     else if (!waiting) // a picture loaded again before the show replaces the one waiting
-        Form().FPictures.push_back(this);
+        Form().WhenShown([this] { Draw(); });
 }
 
-void TImage::Draw() {
+void TImagePeer::Draw() {
     const std::string name = std::exchange(FResource, {});
     const TPixels& picture = DecodedOnce<TPixels>(
         name, [&name](const TPictureKind& kind) { return DecodeResource(name, kind); });
@@ -204,17 +213,14 @@ void TImage::Draw() {
 }
 
 TMainMenu::TMainMenu(TForm* form, const std::string& name)
-    : TObject(form, name)
-    , FElement(CallPage<val>("addMenuBar", form->Element())) {}
+    : TMainMenuPeer(form, name, CallPage<val>("addMenuBar", form->Element())) {}
 
 TMenuItem::TMenuItem(TMainMenu* menuBar, const std::string& name, const std::string& caption)
-    : TObject(menuBar, name)
-    , FElement(CallPage<val>("addMenu", menuBar->FElement, caption)) {}
+    : TMenuItemPeer(menuBar, name, CallPage<val>("addMenu", menuBar->FElement, caption)) {}
 
 TMenuItem::TMenuItem(TMenuItem* menu, const std::string& name, const std::string& caption)
-    : TObject(menu, name)
-    , FElement(CallPage<val>("addCommand", menu->FElement, caption)) {
-    HearClicks(FElement);
+    : TMenuItemPeer(menu, name, CallPage<val>("addCommand", menu->FElement, caption)) {
+    FClicks.Listen(FElement, [this] { Click(); });
 }
 
 void TMenuItem::Click() {

@@ -1,48 +1,32 @@
 #pragma once
 
+#include "platform/Object.h"
 #include "platform/web/Graphics.h"
 
 #include <emscripten/val.h>
 #include <functional>
-#include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
-class TForm;
-
-// The base of the layer's objects: it owns the objects made on it, as a form owns its controls
-// and a menu bar its items, and destroys them with itself. An object whose element the user can
-// click hears of it through Clicked; the page's script reports the clicks by the object's number.
-class TObject {
+// Hears the clicks on an element of the page for the object that holds it: the page's script
+// reports them by the listener's number, and a number whose listener is gone is ignored.
+class TClickListener {
 public:
-    virtual ~TObject();
-    TObject(const TObject&) = delete;
-    TObject& operator=(const TObject&) = delete;
+    TClickListener() = default;
+    ~TClickListener();
+    TClickListener(const TClickListener&) = delete;
+    TClickListener& operator=(const TClickListener&) = delete;
 
-    // The object's name in its layout.
-    const std::string& Name() const { return FName; }
+    // Has the page report clicks on element to clicked.
+    void Listen(const emscripten::val& element, std::function<void()> clicked);
 
-    // Called by the page's script when the element of the object with that number was clicked;
-    // a number whose object is gone is ignored.
+    // Called by the page's script when the element of the listener with that number was clicked.
     static void Dispatch(int number);
 
-protected:
-    // An object with an owner is the owner's to destroy.
-    TObject(TObject* owner, const std::string& name);
-
-    // Has the page report clicks on element to Clicked.
-    void HearClicks(const emscripten::val& element);
-    virtual void Clicked() {}
-
 private:
-    std::string FName;
-    std::vector<std::unique_ptr<TObject>> FOwned;
-    int FNumber = 0; // in the page's reports, once the object hears clicks
+    int FNumber = 0; // in the page's reports, once it listens
+    std::function<void()> FClicked;
 };
-
-// A click handler; Sender is the control or menu item that raised the click.
-using TNotifyEvent = std::function<void(TObject* Sender)>;
 
 // An HTML element at its designed bounds on a form, with the id FORM-NAME. A control made on
 // another control (a button on a group box) is placed relative to that control but is an element
@@ -81,24 +65,13 @@ private:
 using TWinControl = TControl;
 
 // A captioned frame: a fieldset with its legend.
-class TGroupBox : public TControl {
-public:
-    TGroupBox(TControl* parent, const std::string& name, const std::string& caption,
-              const TRect& bounds);
-};
+using TGroupBoxPeer = TControl;
 
-// A push button; a click by mouse, Space or Enter calls OnClick.
-class TButton : public TControl {
-public:
-    TButton(TControl* parent, const std::string& name, const std::string& caption,
-            const TRect& bounds);
+class TButtonPeer : public TControl {
+protected:
+    using TControl::TControl;
 
-    std::string Caption() const;
-
-    TNotifyEvent OnClick;
-
-private:
-    void Clicked() override;
+    TClickListener FClicks;
 };
 
 // A single-line text input without a length limit. The browser selects its text when Tab
@@ -113,92 +86,55 @@ public:
     void SetAccessibleName(const std::string& name);
 };
 
-// A check box or a radio button: the input and its caption in one label element.
+// A check box or a radio button: the input and its caption in one label element. Radio buttons
+// with one parent form one group: the browser makes the group one tab stop and moves the
+// selection with the arrow keys.
 class TToggle : public TControl {
-public:
-    bool Checked() const;
-    void SetChecked(bool checked);
-
 protected:
     TToggle(TControl* parent, const std::string& name, const char* type, const std::string& caption,
             const TRect& bounds);
+
+    bool InputChecked() const;
+    void SetInputChecked(bool checked);
 
 private:
     emscripten::val FInput;
 };
 
-class TCheckBox : public TToggle {
-public:
-    TCheckBox(TControl* parent, const std::string& name, const std::string& caption,
-              const TRect& bounds)
-        : TToggle(parent, name, "checkbox", caption, bounds) {}
-};
+using TCheckBoxPeer = TToggle;
+using TRadioButtonPeer = TToggle;
 
-// Radio buttons with one parent form one group: the browser makes the group one tab stop and
-// moves the selection with the arrow keys.
-class TRadioButton : public TToggle {
-public:
-    TRadioButton(TControl* parent, const std::string& name, const std::string& caption,
-                 const TRect& bounds)
-        : TToggle(parent, name, "radio", caption, bounds) {}
-};
+// Blanks at a label's ends are kept.
+using TLabelPeer = TControl;
 
-// A text sized to itself, left-aligned on its parent's ground; blanks at its ends are kept.
-class TLabel : public TControl {
-public:
-    // In the form's font, or in a font of its own.
-    TLabel(TControl* parent, const std::string& name, const std::string& caption,
-           const TPoint& position, const std::optional<TFont>& font = {});
-};
+// A picture drawn on a canvas. A picture for a hidden form is decoded and drawn as the form is
+// shown: Help and About, which start hidden, cost the start nothing.
+class TImagePeer : public TControl {
+protected:
+    using TControl::TControl;
 
-// A text that a layout places as a window of its own; here it is the same as a label.
-class TStaticText : public TLabel {
-public:
-    using TLabel::TLabel;
-};
-
-// A picture drawn on a canvas at its natural size from the top left corner. A picture for a
-// hidden form is decoded and drawn as the form is shown: Help and About, which start hidden, cost
-// the start nothing.
-class TImage : public TControl {
-public:
-    TImage(TControl* parent, const std::string& name, const TRect& bounds);
-
-    // Takes the JPEG picture built into the program under that name; raises Exception when there
-    // is none, and when it cannot be decoded (for a hidden form, when the form is shown).
-    void LoadFromResource(const std::string& name);
-
-private:
-    friend class TForm;
     void Draw();
 
     std::string FResource; // the picture waiting to be drawn, if any
 };
 
-class TMenuItem;
+// The page's script opens the menu bar's menus and moves through them by keys.
+class TMainMenuPeer : public TObject {
+protected:
+    TMainMenuPeer(TObject* owner, const std::string& name, const emscripten::val& element)
+        : TObject(owner, name)
+        , FElement(element) {}
 
-// The menu bar of a form; the page's script opens its menus and moves through them by keys.
-class TMainMenu : public TObject {
-public:
-    TMainMenu(TForm* form, const std::string& name);
-
-private:
-    friend class TMenuItem;
+    friend class TMenuItem; // adds its menu to FElement
     emscripten::val FElement;
 };
 
-// A menu on the menu bar, or a command in such a menu whose click calls OnClick.
-class TMenuItem : public TObject {
-public:
-    TMenuItem(TMainMenu* menuBar, const std::string& name, const std::string& caption);
-    TMenuItem(TMenuItem* menu, const std::string& name, const std::string& caption);
-
-    void Click();
-
-    TNotifyEvent OnClick;
-
-private:
-    void Clicked() override { Click(); }
+class TMenuItemPeer : public TObject {
+protected:
+    TMenuItemPeer(TObject* owner, const std::string& name, const emscripten::val& element)
+        : TObject(owner, name)
+        , FElement(element) {}
 
     emscripten::val FElement; // a menu's list of commands, or a command
+    TClickListener FClicks;
 };

@@ -6,48 +6,64 @@
 
 using emscripten::val;
 
-TForm::TForm(const TFormDesign& design)
-    : TControl(this, design.Name,
+TFormPeer::TFormPeer(TForm* form, const TFormDesign& design)
+    : TControl(form, design.Name,
                CallPage<val>("createWindow", design.Name, design.Caption, design.Bounds.Left,
                              design.Bounds.Top, design.Bounds.Width, design.Bounds.Height))
     , FClient(Element().call<val>("querySelector", val(".client"))) {
     Style(FClient, {{"background-color", CssColor(design.Color)}});
     SetFont(*this, design.Font);
-    HearClicks(Element().call<val>("querySelector", val(".close")));
+    FCloseBox.Listen(Element().call<val>("querySelector", val(".close")),
+                     [form] { form->Close(); });
 }
 
-TForm::~TForm() {
+TFormPeer::~TFormPeer() {
     Element().call<void>("remove");
 }
 
-bool TForm::Hidden() const {
+bool TFormPeer::Hidden() const {
     return Element()["hidden"].as<bool>();
 }
 
-void TForm::DrawPictures() {
-    for (TImage* picture : std::exchange(FPictures, {}))
-        picture->Draw();
+void TFormPeer::WhenShown(std::function<void()> shown) {
+    FWhenShown.push_back(std::move(shown));
+}
+
+void TFormPeer::Showing() {
+    for (const auto& shown : std::exchange(FWhenShown, {}))
+        shown();
+}
+
+TForm::TForm(const TFormDesign& design)
+    : TFormPeer(this, design) {}
+
+// The form is its own client area, below the menu bar.
+TWinControl* TForm::Client() const {
+    return const_cast<TForm*>(this);
 }
 
 void TForm::Show() {
-    DrawPictures();
+    Showing();
     CallPage<void>("showWindow", Element());
 }
 
 TModalResult TForm::ShowModal() {
-    DrawPictures();
+    Showing();
     FModal = true;
     CallPage<void>("showModal", Element());
     return mrNone;
 }
 
 void TForm::Close() {
-    if (Application && this == Application->MainForm()) {
-        Application->Terminate();
-    } else if (FModal) {
+    switch (Closing(*this, FModal)) {
+    case TClosing::EndModal:
         FModal = false;
         CallPage<void>("endModal", Element());
-    } else {
+        break;
+    case TClosing::EndProgram:
+        Application->Terminate();
+        break;
+    case TClosing::Hide:
         CallPage<void>("hideWindow", Element());
     }
 }

@@ -2,40 +2,32 @@
 
 #include "platform/web/Controls.h"
 
-#include <span>
+#include <functional>
 #include <vector>
 
-// A window inside the page: a title bar with the icon, the caption and a close box, the menu bar
-// if it has one, and the client area that holds its controls and scrolls when the window is made
-// smaller than them. The page's script moves it by its title bar and raises it when clicked.
-class TForm : public TControl {
+// The toolkit's part of a form: a window inside the page, with a title bar that holds the icon,
+// the caption and a close box, the menu bar if it has one, and the client area that holds its
+// controls and scrolls when the window is made smaller than them. The page's script moves it by
+// its title bar and raises it when clicked. A modal form leaves the rest of the page inert.
+class TFormPeer : public TControl {
 public:
-    explicit TForm(const TFormDesign& design);
-    ~TForm() override;
+    ~TFormPeer() override;
 
-    // The parent of the form's controls.
-    TControl* Client() { return this; }
     const emscripten::val& ClientElement() const { return FClient; }
+    bool Hidden() const;
+    // Has shown called the next time the form is shown, before the page shows it.
+    void WhenShown(std::function<void()> shown);
 
-    // Makes the form visible, raises it and gives it the focus.
-    void Show();
-    // Shows the form with the rest of the page inert until it is closed. A page cannot wait for
-    // that: the call returns at once, with mrNone.
-    TModalResult ShowModal();
-    // As the close box does.
-    void Close();
+protected:
+    TFormPeer(TForm* form, const TFormDesign& design);
 
-    // Chains the tab stops in the given order; Tab from the last goes back to the first.
-    static void SetTabOrder(std::span<TControl* const> tabStops);
+    // Runs what waited for the form to show.
+    void Showing();
+
+    bool FModal = false;
 
 private:
-    friend class TImage;
-    void Clicked() override { Close(); }
-    bool Hidden() const;
-    // Draws the pictures that waited for the form to show.
-    void DrawPictures();
-
     emscripten::val FClient;
-    std::vector<TImage*> FPictures; // the form's own, waiting
-    bool FModal = false;
+    TClickListener FCloseBox;
+    std::vector<std::function<void()>> FWhenShown;
 };

@@ -4,10 +4,6 @@
 
 using emscripten::val;
 
-// The stand-ins of the Linux build, where the system colours are not to be had either.
-const TColor clWindowFrame{100, 100, 100};
-const TColor clMenuHighlight{51, 153, 255};
-
 // One call into the page for all the properties: start-up styles some two hundred elements.
 void Style(const val& element,
            std::initializer_list<std::pair<const char*, std::string>> properties) {

@@ -9,18 +9,20 @@
 // The bridge to the page's script (page/sumarel-page.js): the functions of its object
 // SumarelPage that the program calls, each by its name, one word each. The other way, the page
 // reports a click to Module.SumarelClick with the number of the object clicked
-// (TObject::Dispatch).
+// (TClickListener::Dispatch).
 inline constexpr std::string_view PageFunctions =
     // Windows: made hidden at their designed bounds, shown, hidden, shown modally and left,
     // and their tab stops ordered.
     "createWindow showWindow hideWindow showModal endModal orderTabStops "
-    // Controls, each made whole in one call on a window's client area, styled and painted.
+    // Controls, each made whole in one call on a window's client area (a text box with the length
+    // from which its text is long), styled and painted.
     "addGroupBox addButton addTextBox addToggle addLabel addCanvas addStyle paint "
     // A text box's text, set whole and read as UTF-8 in pieces.
     "setText encodeTextInto "
     // The menu bar, its menus and their commands.
     "addMenuBar addMenu addCommand "
-    // The error dialog, and the page that says the program has ended.
+    // The error dialog, with the spans of its message to isolate, and the page that says the
+    // program has ended.
     "showError end";
 
 // The name of one of the functions above: a name that is not among them does not compile.

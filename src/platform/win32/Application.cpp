@@ -53,28 +53,28 @@ TShowCommand StartupShowCommand() {
     }
 }
 
-TApplication::TApplication() {
-    Application = this;
-    static const ATOM applicationClass = RegisterApplicationClass(&TApplication::WindowProcedure);
+TApplicationPeer::TApplicationPeer() {
+    static const ATOM applicationClass =
+        RegisterApplicationClass(&TApplicationPeer::WindowProcedure);
     // Visible but without size: the window is never seen, yet the taskbar shows its entry.
     FHandle = CreateWindowExW(0, MAKEINTATOM(applicationClass), L"",
                               WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX, 0, 0, 0, 0,
                               nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
 }
 
-TApplication::~TApplication() {
-    DestroyForms();
+TApplicationPeer::~TApplicationPeer() {
     DestroyWindow(FHandle);
-    Application = nullptr;
 }
+
+void TApplication::Initialize() {}
 
 // The application's window carries the title in its taskbar entry.
 void TApplication::ShowTitle() {
     SetWindowTextW(FHandle, Widen(Title).c_str());
 }
 
-LRESULT CALLBACK TApplication::WindowProcedure(HWND window, UINT message, WPARAM wParam,
-                                               LPARAM lParam) noexcept {
+LRESULT CALLBACK TApplicationPeer::WindowProcedure(HWND window, UINT message, WPARAM wParam,
+                                                   LPARAM lParam) noexcept {
     switch (message) {
     case WM_ACTIVATE:
         // Activation through the taskbar entry goes on to the form that was last active.
@@ -100,7 +100,7 @@ LRESULT CALLBACK TApplication::WindowProcedure(HWND window, UINT message, WPARAM
 }
 
 // The form that was last active, or Main when none was yet (after a start minimised, say).
-void TApplication::ActivateLastForm(HWND window) {
+void TApplicationPeer::ActivateLastForm(HWND window) {
     HWND last = GetLastActivePopup(window);
     if (last == window && Application && Application->MainForm())
         last = Application->MainForm()->Handle();
@@ -134,7 +134,7 @@ void TApplication::Terminate() {
     PostQuitMessage(0);
 }
 
-bool TApplication::HandleMessage() {
+bool TApplicationPeer::HandleMessage() {
     MSG message;
     if (GetMessageW(&message, nullptr, 0, 0) <= 0) {
         PostQuitMessage(static_cast<int>(message.wParam));
@@ -150,7 +150,7 @@ bool TApplication::HandleMessage() {
     return true;
 }
 
-void TApplication::ProcessMessages() {
+void TApplicationPeer::ProcessMessages() {
     MSG message;
     while (PeekMessageW(&message, nullptr, 0, 0, PM_NOREMOVE)) {
         if (message.message == WM_QUIT || !HandleMessage())
@@ -159,7 +159,7 @@ void TApplication::ProcessMessages() {
 }
 
 void TApplication::ShowErrorBox(const std::string& caption, const TErrorMessage& message) {
-    ::ShowErrorBox(FHandle, caption, DialogText(message));
+    ::ShowErrorBox(FHandle, caption, message);
 }
 
 TModalScope::TModalScope(HWND modal)
@@ -179,20 +179,13 @@ TModalScope::~TModalScope() {
         SetActiveWindow(FActive);
 }
 
-std::wstring DialogText(const TErrorMessage& message) {
-    std::wstring text = Widen(message.Text);
-    if (message.FullStop)
-        text += L'.';
-    return text;
-}
-
-void ShowErrorBox(HWND owner, const std::string& caption, const std::wstring& text,
+void ShowErrorBox(HWND owner, const std::string& caption, const TErrorMessage& message,
                   UINT extraFlags) {
     const TModalScope scope(nullptr);
-    MessageBoxW(owner, ShownMessage(text, owner).c_str(), Widen(caption).c_str(),
+    MessageBoxW(owner, ShownMessage(message, owner).c_str(), Widen(caption).c_str(),
                 MB_OK | MB_ICONERROR | extraFlags);
 }
 
 void ShowStartupFailure(const std::string& text) {
-    ShowErrorBox(nullptr, "Application Error", Widen(text), MB_TASKMODAL);
+    ShowErrorBox(nullptr, "Application Error", TErrorMessage(text), MB_TASKMODAL);
 }

@@ -1,30 +1,27 @@
 #pragma once
 
+#include "platform/NoToolkit.h"
 #include "platform/win32/MessageText.h"
 
-#include <exception>
 #include <string>
 #include <string_view>
 #include <vector>
 #include <windows.h>
 
 // Windows needs nothing started before the program's windows.
-class TToolkit {
-public:
-    explicit TToolkit(char* /*argv*/[]) {}
-};
+using TToolkit = TNoToolkit;
 
-// The application object over the Win32 API: the hidden application window that owns the forms
-// and carries the program's title and its one taskbar entry, the message loop with the dialog
-// manager's keys, and the system message box for errors.
-class TApplication : public TApplicationBase {
+// The toolkit's part of the application object over the Win32 API: the hidden application
+// window that owns the forms and carries the program's title and its one taskbar entry, the
+// message loop with the dialog manager's keys, and the system message box for errors.
+class TApplicationPeer {
 public:
     static constexpr bool LoopOutlivesMain = false;
 
-    TApplication();
-    ~TApplication() override;
-
-    void Terminate() override;
+    TApplicationPeer();
+    ~TApplicationPeer();
+    TApplicationPeer(const TApplicationPeer&) = delete;
+    TApplicationPeer& operator=(const TApplicationPeer&) = delete;
 
     // Waits for one message and handles it; false, with the quit message left for any outer
     // loop, once the program is to end.
@@ -38,10 +35,8 @@ private:
     static LRESULT CALLBACK WindowProcedure(HWND window, UINT message, WPARAM wParam,
                                             LPARAM lParam) noexcept;
     static void ActivateLastForm(HWND window);
-    void ShowTitle() override;
-    void RunMessageLoop(TForm& main, TShowCommand command) override;
-    void ShowErrorBox(const std::string& caption, const TErrorMessage& message) override;
 
+protected:
     HWND FHandle;
 };
 
@@ -62,10 +57,7 @@ private:
     std::vector<HWND> FDisabled;
 };
 
-// The error dialog's text for a message, with the full stop when it takes one.
-std::wstring DialogText(const TErrorMessage& message);
-
 // The system message box with the stop sign and OK, modal to all of the program's windows: owned
 // by the application's window for a command's error, by none for a failed start-up.
-void ShowErrorBox(HWND owner, const std::string& caption, const std::wstring& text,
+void ShowErrorBox(HWND owner, const std::string& caption, const TErrorMessage& message,
                   UINT extraFlags = 0);

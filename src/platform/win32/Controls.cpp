@@ -41,12 +41,6 @@ bool IsChecked(HWND button) {
 
 } // namespace
 
-TObject::TObject(TObject* owner, const std::string& name)
-    : FName(name) {
-    if (owner)
-        owner->FOwned.emplace_back(this);
-}
-
 TControl::TControl(TForm* form, const std::string& name)
     : TObject(nullptr, name)
     , FForm(form) {}
@@ -103,10 +97,10 @@ void SetStyle(HWND window, LONG_PTR bits, bool set) {
         SetWindowLongPtrW(window, GWL_STYLE, changed);
 }
 
-std::vector<TControl*> TControl::ControlsOf(const TForm& form) {
+std::vector<TControl*> TControl::ControlsOf(const TFormPeer& form) {
     std::vector<TControl*> controls;
     for (const auto& [window, control] : Controls())
-        if (control != &form && &control->Form() == &form)
+        if (control != &form && static_cast<const TFormPeer*>(&control->Form()) == &form)
             controls.push_back(control);
     return controls;
 }
@@ -151,15 +145,15 @@ TGroupBox::TGroupBox(TControl* parent, const std::string& name, const std::strin
 
 TButton::TButton(TControl* parent, const std::string& name, const std::string& caption,
                  const TRect& bounds)
-    : TControl(parent, name, L"BUTTON", BS_PUSHBUTTON | WS_TABSTOP, caption, bounds) {}
+    : TButtonPeer(parent, name, L"BUTTON", BS_PUSHBUTTON | WS_TABSTOP, caption, bounds) {}
 
 std::string TButton::Caption() const {
     return WindowText(Handle());
 }
 
-void TButton::Notify(WORD code) {
+void TButtonPeer::Notify(WORD code) {
     if (code == BN_CLICKED)
-        CallHandler(OnClick, this);
+        CallHandler(static_cast<TButton*>(this)->OnClick, this);
 }
 
 TEdit::TEdit(TControl* parent, const std::string& name, const TRect& bounds)
@@ -207,7 +201,7 @@ void TCheckBox::SetChecked(bool checked) {
 
 TRadioButton::TRadioButton(TControl* parent, const std::string& name, const std::string& caption,
                            const TRect& bounds)
-    : TControl(parent, name, L"BUTTON", BS_AUTORADIOBUTTON, caption, bounds) {}
+    : TRadioButtonPeer(parent, name, L"BUTTON", BS_AUTORADIOBUTTON, caption, bounds) {}
 
 bool TRadioButton::Checked() const {
     return IsChecked(Handle());
@@ -219,13 +213,13 @@ void TRadioButton::SetChecked(bool checked) {
         UpdateTabStops();
 }
 
-void TRadioButton::Notify(WORD code) {
+void TRadioButtonPeer::Notify(WORD code) {
     if (code == BN_CLICKED)
         UpdateTabStops();
 }
 
 // The other buttons of the group are cleared, and the selected one alone is a tab stop.
-void TRadioButton::UpdateTabStops() const {
+void TRadioButtonPeer::UpdateTabStops() const {
     for (const TControl* control : ControlsOf(Form())) {
         if (!dynamic_cast<const TRadioButton*>(control))
             continue;
@@ -238,10 +232,10 @@ void TRadioButton::UpdateTabStops() const {
 
 TLabel::TLabel(TControl* parent, const std::string& name, const std::string& caption,
                const TPoint& position, const std::optional<TFont>& font)
-    : TControl(parent, name, L"STATIC", SS_LEFT | SS_NOPREFIX, caption,
-               {position.X, position.Y, 0, 0}, 0, font) {}
+    : TLabelPeer(parent, name, L"STATIC", SS_LEFT | SS_NOPREFIX, caption,
+                 {position.X, position.Y, 0, 0}, 0, font) {}
 
-void TLabel::FontChanged() {
+void TLabelPeer::FontChanged() {
     const SIZE size = TextSize(Widen(WindowText(Handle())), ShownFont());
     Resize(size.cx, size.cy);
 }
@@ -256,29 +250,32 @@ void TImage::LoadFromResource(const std::string& name) {
     Resize(Bounds().Width, Bounds().Height);
 }
 
-TMainMenu::TMainMenu(TForm* form, const std::string& name)
+TMainMenuPeer::TMainMenuPeer(TForm* form, const std::string& name)
     : TObject(form, name)
     , FForm(form)
-    , FHandle(CreateMenu()) {
+    , FHandle(CreateMenu()) {}
+
+TMainMenu::TMainMenu(TForm* form, const std::string& name)
+    : TMainMenuPeer(form, name) {
     form->SetMenu(this);
 }
 
 TMenuItem::TMenuItem(TMainMenu* menuBar, const std::string& name, const std::string& caption)
-    : TObject(menuBar, name)
-    , FMenu(CreatePopupMenu()) {
+    : TMenuItemPeer(menuBar, name) {
+    FMenu = CreatePopupMenu();
     AppendMenuW(menuBar->Handle(), MF_POPUP | MF_STRING, reinterpret_cast<UINT_PTR>(FMenu),
                 Widen(caption).c_str());
     menuBar->Form().MenuChanged();
 }
 
 TMenuItem::TMenuItem(TMenuItem* menu, const std::string& name, const std::string& caption)
-    : TObject(menu, name)
-    , FCommand(NextIdentifier()) {
+    : TMenuItemPeer(menu, name) {
+    FCommand = NextIdentifier();
     AppendMenuW(menu->FMenu, MF_STRING, FCommand, Widen(caption).c_str());
     MenuCommands()[FCommand] = this;
 }
 
-TMenuItem::~TMenuItem() {
+TMenuItemPeer::~TMenuItemPeer() {
     if (FCommand)
         MenuCommands().erase(FCommand);
 }
@@ -287,7 +284,7 @@ void TMenuItem::Click() {
     CallHandler(OnClick, this);
 }
 
-TMenuItem* TMenuItem::FromCommand(UINT command) {
+TMenuItem* TMenuItemPeer::FromCommand(UINT command) {
     const auto found = MenuCommands().find(command);
     return found == MenuCommands().end() ? nullptr : found->second;
 }

@@ -1,39 +1,15 @@
 #pragma once
 
+#include "platform/Object.h"
 #include "platform/win32/Graphics.h"
 #include "platform/win32/Text.h"
 
-#include <functional>
-#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
-class TControl;
-class TForm;
-
-// The base of the layer's objects: it owns the objects made on it, as a form owns its controls
-// and a menu bar its items, and destroys them with itself.
-class TObject {
-public:
-    virtual ~TObject() = default;
-    TObject(const TObject&) = delete;
-    TObject& operator=(const TObject&) = delete;
-
-    // The object's name in its layout.
-    const std::string& Name() const { return FName; }
-
-protected:
-    // An object with an owner is the owner's to destroy.
-    TObject(TObject* owner, const std::string& name);
-
-private:
-    std::string FName;
-    std::vector<std::unique_ptr<TObject>> FOwned;
-};
-
-// A click handler; Sender is the control or menu item that raised the click.
-using TNotifyEvent = std::function<void(TObject* Sender)>;
+class TFormPeer;
+class TMenuItem;
 
 // A system control window at its designed bounds on a form, scaled to the form's DPI. A control
 // made on another control (a button on a group box) is placed relative to that control but is a
@@ -61,7 +37,7 @@ public:
     static TControl* FromHandle(HWND handle);
     // The controls on a form, the form not among them, in no particular order. They come from the
     // program's own table: asking the system for a form's children costs a round trip each.
-    static std::vector<TControl*> ControlsOf(const TForm& form);
+    static std::vector<TControl*> ControlsOf(const TFormPeer& form);
 
 protected:
     // The form itself, whose window the form creates.
@@ -94,23 +70,15 @@ using TWinControl = TControl;
 // change is a round of messages.
 void SetStyle(HWND window, LONG_PTR bits, bool set);
 
-class TGroupBox : public TControl {
-public:
-    TGroupBox(TControl* parent, const std::string& name, const std::string& caption,
-              const TRect& bounds);
-};
+using TGroupBoxPeer = TControl;
 
-// A push button; a click by mouse, Space or Enter calls OnClick.
-class TButton : public TControl {
+class TButtonPeer : public TControl {
 public:
-    TButton(TControl* parent, const std::string& name, const std::string& caption,
-            const TRect& bounds);
-
-    std::string Caption() const;
     std::optional<TColor> GroundColor() const override { return std::nullopt; }
     void Notify(WORD code) override;
 
-    TNotifyEvent OnClick;
+protected:
+    using TControl::TControl;
 };
 
 // A single-line box without a length limit. Focus gained by Tab selects the whole text.
@@ -134,89 +102,52 @@ private:
     WNDPROC FEditProcedure; // the system's edit control's
 };
 
-class TCheckBox : public TControl {
+using TCheckBoxPeer = TControl;
+
+class TRadioButtonPeer : public TControl {
 public:
-    TCheckBox(TControl* parent, const std::string& name, const std::string& caption,
-              const TRect& bounds);
-
-    bool Checked() const;
-    void SetChecked(bool checked);
-};
-
-// Radio buttons with one parent form one group; of a group only the selected button is a tab
-// stop, and the arrow keys move the selection.
-class TRadioButton : public TControl {
-public:
-    TRadioButton(TControl* parent, const std::string& name, const std::string& caption,
-                 const TRect& bounds);
-
-    bool Checked() const;
-    void SetChecked(bool checked);
     void Notify(WORD code) override;
 
-private:
+protected:
+    using TControl::TControl;
+
+    // The other buttons of the group are cleared, and the selected one alone is a tab stop.
     void UpdateTabStops() const;
 };
 
-// A text sized to itself, left-aligned on its parent's ground.
-class TLabel : public TControl {
-public:
-    // In the form's font, or in a font of its own.
-    TLabel(TControl* parent, const std::string& name, const std::string& caption,
-           const TPoint& position, const std::optional<TFont>& font = {});
-
+class TLabelPeer : public TControl {
 protected:
-    // A label stays sized to its text when it gets another font.
+    using TControl::TControl;
+
     void FontChanged() override;
 };
 
-// A text that a layout places as a window of its own; here it is the same as a label.
-class TStaticText : public TLabel {
+using TImagePeer = TControl;
+
+class TMainMenuPeer : public TObject {
 public:
-    using TLabel::TLabel;
-};
-
-// A picture shown from the top left corner at its natural size at 96 DPI, and at any other
-// scaled with the control, as the rest of the layout is.
-class TImage : public TControl {
-public:
-    TImage(TControl* parent, const std::string& name, const TRect& bounds);
-
-    // Shows a picture built into the program (an RCDATA resource of that name), decoded by the
-    // picture kind its extension names; raises Exception when it cannot be.
-    void LoadFromResource(const std::string& name);
-};
-
-class TMenuItem;
-
-// The menu bar of a form.
-class TMainMenu : public TObject {
-public:
-    TMainMenu(TForm* form, const std::string& name);
-
     HMENU Handle() const { return FHandle; }
     TForm& Form() const { return *FForm; }
+
+protected:
+    TMainMenuPeer(TForm* form, const std::string& name);
 
 private:
     TForm* FForm;
     HMENU FHandle;
 };
 
-// A menu on the menu bar, or a command in such a menu whose click calls OnClick.
-class TMenuItem : public TObject {
+class TMenuItemPeer : public TObject {
 public:
-    TMenuItem(TMainMenu* menuBar, const std::string& name, const std::string& caption);
-    TMenuItem(TMenuItem* menu, const std::string& name, const std::string& caption);
-    ~TMenuItem() override;
+    ~TMenuItemPeer() override;
 
-    void Click();
     // The command identifier a command item sends in WM_COMMAND.
     UINT Command() const { return FCommand; }
     static TMenuItem* FromCommand(UINT command);
 
-    TNotifyEvent OnClick;
+protected:
+    using TObject::TObject;
 
-private:
     HMENU FMenu = nullptr; // of a menu on the menu bar
     UINT FCommand = 0;     // of a command
 };

@@ -26,7 +26,7 @@ ATOM RegisterFormClass(WNDPROC procedure) {
 }
 
 // The far corner of what the form's controls cover, unscrolled.
-SIZE ContentSize(const TForm& form) {
+SIZE ContentSize(const TFormPeer& form) {
     SIZE size{};
     for (const TControl* control : TControl::ControlsOf(form)) {
         const TRect& bounds = control->Bounds();
@@ -39,34 +39,42 @@ SIZE ContentSize(const TForm& form) {
 } // namespace
 
 TForm::TForm(const TFormDesign& design)
-    : TControl(this, design.Name)
+    : TFormPeer(this, design) {}
+
+TFormPeer::TFormPeer(TForm* form, const TFormDesign& design)
+    : TControl(form, design.Name)
     , FDesignBounds(design.Bounds)
     , FFont(design.Font)
     , FColor(design.Color) {
-    static const ATOM formClass = RegisterFormClass(&TForm::WindowProcedure);
+    static const ATOM formClass = RegisterFormClass(&TFormPeer::WindowProcedure);
     // The designed bounds are the outer ones, frame, title bar and menu bar included.
     const TRect& bounds = design.Bounds;
     CreateWindowExW(0, MAKEINTATOM(formClass), Widen(design.Caption).c_str(),
                     WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX,
                     bounds.Left, bounds.Top, bounds.Width, bounds.Height, Application->Handle(),
-                    nullptr, GetModuleHandleW(nullptr), this);
+                    nullptr, GetModuleHandleW(nullptr), form);
     // The monitor at the designed place decides the DPI.
     FDpi = WindowDpi(Handle());
     PlaceOnScreen();
 }
 
-TForm::~TForm() {
+TFormPeer::~TFormPeer() {
     // The window outlives no part of the object: it goes first, its controls' windows with it.
     Detach();
     DestroyWindow(Handle());
 }
 
-TForm* TForm::FromWindow(HWND window) {
+TForm* TFormPeer::FromWindow(HWND window) {
     wchar_t name[std::size(FormClass) + 1]{};
     if (!window || GetClassNameW(window, name, static_cast<int>(std::size(name))) == 0 ||
         std::wstring_view(name) != FormClass)
         return nullptr;
     return static_cast<TForm*>(FromHandle(window));
+}
+
+// The form is its own client area, below the menu bar.
+TWinControl* TForm::Client() const {
+    return const_cast<TForm*>(this);
 }
 
 void TForm::Show() {
@@ -77,8 +85,8 @@ void TForm::Show() {
     SetActiveWindow(Handle());
 }
 
-void TForm::ShowMaximized() {
-    FMaximizeAllowed = true;
+void TFormPeer::ShowMaximized() {
+    FMaximize.Grant();
     ShowWindow(Handle(), SW_SHOWMAXIMIZED);
 }
 
@@ -101,7 +109,7 @@ void TForm::Close() {
     SendMessageW(Handle(), WM_CLOSE, 0, 0);
 }
 
-void TForm::SetMenu(TMainMenu* menu) {
+void TFormPeer::SetMenu(TMainMenu* menu) {
     ::SetMenu(Handle(), menu->Handle());
     PlaceOnScreen();
 }
@@ -109,7 +117,7 @@ void TForm::SetMenu(TMainMenu* menu) {
 // The designed client area, scaled to the form's DPI, in the frame and menu bar of that DPI, at
 // its designed place moved in as far as it must to lie within the monitor's work area, its top
 // left corner first; a form larger than the work area shrinks to it and scrolls.
-void TForm::PlaceOnScreen() {
+void TFormPeer::PlaceOnScreen() {
     const RECT designedFrame = NonClientFrame(Handle(), DesignDpi);
     const RECT frame = NonClientFrame(Handle(), FDpi);
     const auto outer = [&](int designed, LONG designedBefore, LONG designedAfter, LONG before,
@@ -141,7 +149,7 @@ void TForm::PlaceOnScreen() {
 
 // The controls are placed anew, unscrolled, with fonts for the new DPI, and the form takes the
 // rectangle the system suggests for it.
-void TForm::ChangeDpi(UINT dpi, const RECT& suggested) {
+void TFormPeer::ChangeDpi(UINT dpi, const RECT& suggested) {
     FDpi = dpi;
     ScrollTo(0, 0);
     for (TControl* control : ControlsOf(*this))
@@ -152,7 +160,7 @@ void TForm::ChangeDpi(UINT dpi, const RECT& suggested) {
     InvalidateRect(Handle(), nullptr, TRUE);
 }
 
-void TForm::MenuChanged() {
+void TFormPeer::MenuChanged() {
     // The menu bar's height is known once its items are in.
     if (GetMenu(Handle()))
         DrawMenuBar(Handle());
@@ -172,8 +180,8 @@ void TForm::SetTabOrder(std::span<TControl* const> tabStops) {
     }
 }
 
-LRESULT CALLBACK TForm::WindowProcedure(HWND window, UINT message, WPARAM wParam,
-                                        LPARAM lParam) noexcept {
+LRESULT CALLBACK TFormPeer::WindowProcedure(HWND window, UINT message, WPARAM wParam,
+                                            LPARAM lParam) noexcept {
     if (message == WM_NCCREATE) {
         auto* form = static_cast<TForm*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
         form->Attach(window);
@@ -183,7 +191,7 @@ LRESULT CALLBACK TForm::WindowProcedure(HWND window, UINT message, WPARAM wParam
                 : DefWindowProcW(window, message, wParam, lParam);
 }
 
-LRESULT TForm::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT TFormPeer::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_COMMAND:
     case WM_SYSCOMMAND:
@@ -245,18 +253,21 @@ LRESULT TForm::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         }
         break;
     case WM_CLOSE:
-        if (FModal)
+        switch (Closing(static_cast<const TForm&>(*this), FModal)) {
+        case TClosing::EndModal:
             FModalDone = true;
-        else if (Application->MainForm() == this)
+            break;
+        case TClosing::EndProgram:
             Application->Terminate();
-        else
+            break;
+        case TClosing::Hide:
             ShowWindow(Handle(), SW_HIDE);
+        }
         return 0;
     case WM_SIZE:
         // Only a form opened maximised may be maximised, until it leaves that state; a maximise
         // by any other means, another program's ShowWindow say, is undone.
-        FMaximizeAllowed = FMaximizeAllowed && wParam == SIZE_MAXIMIZED;
-        if (wParam == SIZE_MAXIMIZED && !FMaximizeAllowed)
+        if (FMaximize.Follow(wParam == SIZE_MAXIMIZED))
             PostMessageW(Handle(), WM_UNDOMAXIMIZE, 0, 0);
         UpdateScrollBars();
         return 0;
@@ -264,7 +275,7 @@ LRESULT TForm::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         ChangeDpi(HIWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
         return 0;
     case WM_UNDOMAXIMIZE:
-        if (IsZoomed(Handle()) && !FMaximizeAllowed)
+        if (IsZoomed(Handle()) && !FMaximize.Granted())
             ShowWindow(Handle(), SW_RESTORE);
         return 0;
     case WM_HSCROLL:
@@ -276,7 +287,7 @@ LRESULT TForm::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 // The designed text and ground colours; push buttons, which name neither, keep the system's.
-LRESULT TForm::ControlColor(UINT message, HDC context, HWND window) {
+LRESULT TFormPeer::ControlColor(UINT message, HDC context, HWND window) {
     const TControl* control = FromHandle(window);
     const std::optional<TColor> ground = control ? control->GroundColor() : std::nullopt;
     if (!ground)
@@ -289,7 +300,7 @@ LRESULT TForm::ControlColor(UINT message, HDC context, HWND window) {
 }
 
 // Scroll bars appear when the client area is smaller than what the controls cover.
-void TForm::UpdateScrollBars() {
+void TFormPeer::UpdateScrollBars() {
     const SIZE content = ContentSize(*this);
     RECT client;
     GetClientRect(Handle(), &client);
@@ -303,7 +314,7 @@ void TForm::UpdateScrollBars() {
     ScrollTo(GetScrollPos(Handle(), SB_HORZ), GetScrollPos(Handle(), SB_VERT));
 }
 
-void TForm::ScrollTo(int x, int y) {
+void TFormPeer::ScrollTo(int x, int y) {
     if (x == FScrolled.X && y == FScrolled.Y)
         return;
     ScrollWindowEx(Handle(), FScrolled.X - x, FScrolled.Y - y, nullptr, nullptr, nullptr, nullptr,
@@ -311,7 +322,7 @@ void TForm::ScrollTo(int x, int y) {
     FScrolled = {x, y};
 }
 
-void TForm::Scroll(int bar, WORD request) {
+void TFormPeer::Scroll(int bar, WORD request) {
     SCROLLINFO info{sizeof(info), SIF_ALL, 0, 0, 0, 0, 0};
     GetScrollInfo(Handle(), bar, &info);
     const int page = static_cast<int>(info.nPage);

@@ -1,38 +1,23 @@
 #pragma once
 
+#include "platform/MaximizePermission.h"
 #include "platform/win32/Controls.h"
 #include "platform/win32/Dpi.h"
 
-#include <span>
-
-// A top-level window of the program, owned by the application's window so that it has no
-// taskbar entry of its own. Its controls are child windows; Tab and Shift+Tab move through them
-// in the order SetTabOrder gives, by the dialog manager that the message loop passes keys to.
-// The form and its controls are laid out at the DPI of the monitor the form is on, and again
-// when it moves to a monitor of another DPI.
-class TForm : public TControl {
+// The toolkit's part of a form: a top-level window of the program, owned by the application's
+// window so that it has no taskbar entry of its own. Its controls are child windows; Tab and
+// Shift+Tab move through them in the order SetTabOrder gives, by the dialog manager that the
+// message loop passes keys to. The form and its controls are laid out at the DPI of the monitor
+// the form is on, and again when it moves to a monitor of another DPI.
+class TFormPeer : public TControl {
 public:
-    explicit TForm(const TFormDesign& design);
-    ~TForm() override;
+    ~TFormPeer() override;
 
-    // The parent of the form's controls: the form itself, whose client area lies below the menu
-    // bar.
-    TControl* Client() { return this; }
-
-    // Makes the form visible and activates it.
-    void Show();
-    // Opens the form maximised, which it stays until it is restored; it cannot be maximised
-    // otherwise.
+    // Opens the form maximised, which it stays until it is restored.
     void ShowMaximized();
-    // Shows the form with every other window of the program disabled until it is closed.
-    TModalResult ShowModal();
-    // As the close box does.
-    void Close();
 
     void SetMenu(TMainMenu* menu);
     void MenuChanged();
-    // Chains the tab stops in the given order; Tab from the last goes back to the first.
-    static void SetTabOrder(std::span<TControl* const> tabStops);
 
     const TFont& DesignFont() const { return FFont; }
     TColor Color() const { return FColor; }
@@ -40,6 +25,12 @@ public:
 
     // The form a window is, or nullptr when it is not one of the program's forms.
     static TForm* FromWindow(HWND window);
+
+protected:
+    TFormPeer(TForm* form, const TFormDesign& design);
+
+    bool FModal = false;
+    bool FModalDone = false;
 
 private:
     static LRESULT CALLBACK WindowProcedure(HWND window, UINT message, WPARAM wParam,
@@ -58,7 +49,5 @@ private:
     UINT FDpi = DesignDpi;
     HWND FFocus = nullptr; // the control that had the focus when the form was last active
     TPoint FScrolled{0, 0};
-    bool FMaximizeAllowed = false;
-    bool FModal = false;
-    bool FModalDone = false;
+    TMaximizePermission FMaximize;
 };

@@ -15,10 +15,6 @@
 
 namespace {
 
-// MS Sans Serif is a bitmap face whose smallest size has characters 11 pixels high; smaller
-// requests show at that size, also where a scalable face stands in for it.
-constexpr int SmallestHeight = 11;
-
 TColor SystemColor(int index) {
     const COLORREF color = GetSysColor(index);
     return {GetRValue(color), GetGValue(color), GetBValue(color)};
@@ -105,7 +101,7 @@ HFONT ScreenFont(const TFont& font, UINT dpi) {
     // The bitmap face has its sizes for 96 DPI alone; at any other its characters would be
     // stretched or too small, so a scalable face takes its place there.
     const bool bitmapFace = dpi == DesignDpi;
-    const int height = Scale(std::max(font.Height, SmallestHeight), dpi);
+    const int height = Scale(ShownHeight(font), dpi);
     auto& made = fonts[{height, font.Bold, bitmapFace}];
     if (!made) {
         const wchar_t* face = bitmapFace ? L"MS Sans Serif" : ScalableFace().c_str();

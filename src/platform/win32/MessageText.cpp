@@ -1,5 +1,7 @@
 #include "platform/win32/MessageText.h"
 
+#include "platform/win32/Text.h"
+
 #include <algorithm>
 #include <memory>
 #include <unordered_map>
@@ -8,8 +10,6 @@
 namespace {
 
 constexpr wchar_t Ellipsis = L'\u2026';
-constexpr wchar_t FirstStrongIsolate = L'\u2068';
-constexpr wchar_t PopDirectionalIsolate = L'\u2069';
 // The box's lines are at most this many average characters wide.
 constexpr int MessageLineAverageCharacters = 40;
 
@@ -32,12 +32,6 @@ std::size_t CharacterLength(std::wstring_view text, std::size_t index) {
 // Where the box breaks lines of its own.
 bool IsLineBreak(wchar_t c) {
     return c == L'\n' || c == L'\r';
-}
-
-// Where directional isolates and embeddings end: the paragraph separators of the bidirectional
-// algorithm.
-bool IsParagraphSeparator(wchar_t c) {
-    return IsLineBreak(c) || (c >= 0x1C && c <= 0x1E) || c == 0x85 || c == 0x2029;
 }
 
 std::vector<std::wstring_view> SplitLines(std::wstring_view text) {
@@ -89,33 +83,6 @@ void BreakLine(std::wstring_view line, const TMessageArea& area,
     }
 }
 
-// The balance of the isolates a piece of text opens and closes.
-struct TIsolates {
-    std::size_t Open = 0;        // opened and not closed within the piece
-    std::size_t ClosedAhead = 0; // closings without an opening in the piece
-};
-
-TIsolates CountIsolates(std::wstring_view text) {
-    TIsolates count;
-    for (const wchar_t c : text)
-        if (c >= 0x2066 && c <= 0x2068)
-            ++count.Open;
-        else if (c == PopDirectionalIsolate && count.Open > 0)
-            --count.Open;
-        else if (c == PopDirectionalIsolate)
-            ++count.ClosedAhead;
-    return count;
-}
-
-// A piece of the quote as one sealed isolate: openings are added for the closings it lacks and
-// closings for the isolates it leaves open, so that the closing added last ends the isolate
-// added first.
-std::wstring Isolated(std::wstring_view piece) {
-    const TIsolates count = CountIsolates(piece);
-    return std::wstring(1 + count.ClosedAhead, FirstStrongIsolate) + std::wstring(piece) +
-           std::wstring(1 + count.Open, PopDirectionalIsolate);
-}
-
 // The system's message font on a screen context, with the widths of the characters it measured.
 class TMessageFont {
 public:
@@ -162,25 +129,14 @@ private:
 
 } // namespace
 
-std::wstring ShortenedMessage(std::wstring message) {
-    if (message.size() <= LongestShownMessage)
-        return message;
-    std::size_t head = LongestShownMessage / 2;
-    std::size_t tail = message.size() - LongestShownMessage / 2;
-    if (IsLowSurrogate(message[head]))
-        --head;
-    if (IsLowSurrogate(message[tail]))
-        ++tail;
-    return message.substr(0, head) + Ellipsis + message.substr(tail);
-}
-
-std::wstring FittedMessage(const std::wstring& message, const TMessageArea& area) {
+std::wstring FittedMessage(const std::wstring& message, TTextSpan isolated,
+                           const TMessageArea& area) {
     std::vector<std::wstring_view> lines;
     bool broken = false;
     for (const std::wstring_view line : SplitLines(message))
         BreakLine(line, area, lines, broken);
     if (!broken && lines.size() <= area.Lines)
-        return message;
+        return IsolatedText(std::wstring_view(message), isolated);
 
     const std::size_t lineLimit = std::max<std::size_t>(area.Lines, 3);
     const std::size_t head = lines.size() <= lineLimit ? lines.size() : (lineLimit - 1) / 2;
@@ -193,28 +149,12 @@ std::wstring FittedMessage(const std::wstring& message, const TMessageArea& area
             i = lines.size() - tail - 1;
             continue;
         }
-        fitted += lines[i];
+        const auto offset = static_cast<std::size_t>(lines[i].data() - message.data());
+        fitted += IsolatedText(lines[i], isolated.Within(offset, lines[i].size()));
         fitted += L'\n';
     }
     fitted.pop_back();
     return fitted;
-}
-
-std::wstring IsolatedQuote(const std::wstring& message) {
-    const std::size_t open = message.find(L'\'');
-    const std::size_t close = message.rfind(L'\'');
-    if (open == std::wstring::npos || open == close)
-        return message;
-    std::wstring shown = message.substr(0, open + 1);
-    std::size_t start = open + 1;
-    for (std::size_t i = start; i <= close; ++i)
-        if (i == close || IsParagraphSeparator(message[i])) {
-            if (i > start)
-                shown += Isolated(std::wstring_view(message).substr(start, i - start));
-            shown += message[i];
-            start = i + 1;
-        }
-    return shown + message.substr(close + 1);
 }
 
 TMessageArea MessageBoxArea(HWND owner) {
@@ -238,6 +178,10 @@ TMessageArea MessageBoxArea(HWND owner) {
             [font](std::wstring_view character) { return font->Width(character); }};
 }
 
-std::wstring ShownMessage(const std::wstring& message, HWND owner) {
-    return IsolatedQuote(FittedMessage(ShortenedMessage(message), MessageBoxArea(owner)));
+std::wstring ShownMessage(const TErrorMessage& message, HWND owner) {
+    const TErrorMessage shown = message.Shortened();
+    std::wstring text = Widen(shown.Text());
+    if (shown.FullStop())
+        text += L'.';
+    return FittedMessage(text, shown.Isolated(), MessageBoxArea(owner));
 }

@@ -31,8 +31,9 @@ const PageControls = (() => {
         return button;
     }
 
-    function addTextBox(client, id, left, top, width, height) {
+    function addTextBox(client, id, left, top, width, height, longTextLength) {
         const box = placeControl(client, "input", id, left, top, width, height);
+        box.longTextLength = longTextLength;
         box.type = "text";
         box.spellcheck = false;
         box.autocomplete = "off";

@@ -3,22 +3,22 @@
 "use strict";
 
 const PageDialog = (() => {
-    // The message's quotation, from its first apostrophe to its last, is isolated, so that
-    // right-to-left text in it cannot turn the rest of the message around. The program gives a
-    // long message already shortened.
-    function showError(caption, text) {
+    // The program gives a long message already shortened, and the spans of it, by UTF-16 units,
+    // that are isolated so that right-to-left text in a quotation cannot turn the rest of the
+    // message around: start and end of each in turn.
+    function showError(caption, text, isolates) {
         const dialog = document.getElementById("error");
         const message = document.getElementById("error-message");
         document.getElementById("error-caption").textContent = caption;
-        const open = text.indexOf("'");
-        const close = text.lastIndexOf("'");
-        if (open >= 0 && close > open) {
-            const quote = document.createElement("bdi");
-            quote.textContent = text.slice(open + 1, close);
-            message.replaceChildren(text.slice(0, open + 1), quote, text.slice(close));
-        } else {
-            message.replaceChildren(text);
+        const parts = [];
+        let at = 0;
+        for (let i = 0; i < isolates.length; i += 2) {
+            const isolate = document.createElement("bdi");
+            isolate.textContent = text.slice(isolates[i], isolates[i + 1]);
+            parts.push(text.slice(at, isolates[i]), isolate);
+            at = isolates[i + 1];
         }
+        message.replaceChildren(...parts, text.slice(at));
         dialog.returnFocus = document.activeElement;
         PageWindows.leaveSelection();
         dialog.showModal();

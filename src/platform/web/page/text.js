@@ -5,10 +5,9 @@
 const PageText = (() => {
     // The cursor of a box holding a long text stays on instead of blinking, as the desktop box's
     // does: each blink has Chromium paint the box's whole line anew, about a second of its time
-    // for ten megabytes.
-    const LongTextLength = 4096;
+    // for ten megabytes. The C++ side gives each box the length from which a text is long.
     function followLength(box) {
-        box.classList.toggle("steady-caret", box.value.length > LongTextLength);
+        box.classList.toggle("steady-caret", box.value.length > box.longTextLength);
     }
     function setText(box, text) {
         box.value = text;

@@ -1,23 +1,27 @@
 #pragma once
 
-#include "platform/qt/Edit.h"
+#include "platform/qt/edit/ReadableEdit.h"
 
 #include <QAccessibleWidget>
+#include <QLineEdit>
 
 // What a screen reader reads of a box and does in it: the whole text, however long, where Qt's
 // interface would hide a text kept from Qt's display as it hides a password. Places on screen are
 // those the box shows; edits are the box's own, one undo step each. Qt's line edit still reports
 // changes of the text, with the text, whatever it displays.
-class TEdit::TAccessible : public QAccessibleWidget,
-                           public QAccessibleTextInterface,
-                           public QAccessibleEditableTextInterface {
+class TEditAccessible : public QAccessibleWidget,
+                        public QAccessibleTextInterface,
+                        public QAccessibleEditableTextInterface {
 public:
-    explicit TAccessible(TEdit* box)
-        : QAccessibleWidget(box, QAccessible::EditableText) {}
+    TEditAccessible(QLineEdit* box, TReadableEdit& readable)
+        : QAccessibleWidget(box, QAccessible::EditableText)
+        , FReadable(readable) {}
 
+    // For any line edit that is a readable box.
     static QAccessibleInterface* Create(const QString& /*className*/, QObject* object) {
-        auto* box = dynamic_cast<TEdit*>(object);
-        return box ? new TAccessible(box) : nullptr;
+        auto* box = qobject_cast<QLineEdit*>(object);
+        auto* readable = dynamic_cast<TReadableEdit*>(object);
+        return box && readable ? new TEditAccessible(box, *readable) : nullptr;
     }
 
     void* interface_cast(QAccessible::InterfaceType type) override {
@@ -104,8 +108,10 @@ private:
     using TReading = QString (QAccessibleTextInterface::*)(int, QAccessible::TextBoundaryType, int*,
                                                            int*) const;
 
-    TEdit& Box() const { return *static_cast<TEdit*>(widget()); }
+    QLineEdit& Box() const { return *static_cast<QLineEdit*>(widget()); }
     QString Read(TReading reading, int offset, QAccessible::TextBoundaryType type, int* startOffset,
                  int* endOffset) const;
     void Edit(qsizetype from, qsizetype to, const QString& with);
+
+    TReadableEdit& FReadable;
 };

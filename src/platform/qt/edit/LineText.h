@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QString>
-#include <functional>
 #include <vector>
 
 // The text, cursor and selection of a one-line box, edited as Qt's line control edits them, with
@@ -9,7 +8,8 @@
 // selection as a step of its own, and an undo selects again what it restores. Where Qt keeps a
 // record per character, a record here keeps a run, so a paste of megabytes is one record. Places
 // of characters and words are found in windows around the cursor, so a key's work stays bounded
-// however long the text. Drawing, the mouse and the clipboard are the box's.
+// however long the text. The text is Qt's line edit's, lent for the length of an action; the
+// history stays here. Drawing, the mouse and the clipboard are the box's.
 class TLineText {
 public:
     // An edit of the text, for those who follow it, such as screen readers.
@@ -26,10 +26,6 @@ public:
     qsizetype SelectionEnd = 0;
     // The edits since the box last took them.
     std::vector<TChange> Changes;
-    // Called before a change that fits the text's room, of a text whose characters others still
-    // share, as the box shares them with Qt's line edit: what they let go of here is changed in
-    // place, where otherwise the whole text is copied.
-    std::function<void()> BeforeSharedChange;
 
     bool HasSelection() const { return SelectionStart < SelectionEnd && !Text.isEmpty(); }
     QString SelectedText() const;
@@ -64,6 +60,9 @@ public:
     qsizetype PreviousCharacter(qsizetype position) const;
     qsizetype NextWord(qsizetype position) const;
     qsizetype PreviousWord(qsizetype position) const;
+    // Characters as Qt's line edit lays them out: control characters show as blanks.
+    static QChar Displayed(QChar c);
+    static QString Displayed(QString text);
     // As Qt decides the direction of a line: by its first strong character.
     bool IsRightToLeft() const;
     static bool IsRightToLeft(const QString& text);
@@ -92,7 +91,7 @@ private:
         qsizetype Last() const { return First + Run.size() - 1; }
     };
 
-    void Add(TRecord record);
+    void Add(TRecord record, qsizetype separatorAdvance = 0);
     void DeleteOne(bool backward);
     void Change(qsizetype position, const QString& removed, const QString& inserted);
 

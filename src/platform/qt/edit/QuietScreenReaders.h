@@ -3,11 +3,12 @@
 #include <QAccessible>
 
 // Keeps Qt's report of a whole new text from screen readers while the box sets the text of an
-// edit: they hear of the edit itself, which for a text of megabytes costs them far less. While Qt
-// lets go of the text for an edit, they hear nothing of the box at all.
+// edit, and Qt's moves of the cursor to the text's end and back: they hear of the edit itself,
+// which for a text of megabytes costs them far less, and then of the cursor where it stands. While
+// Qt lets go of the text for an edit, they hear nothing of the box at all.
 class TQuietScreenReaders {
 public:
-    enum class TKept { TextChanges, Everything };
+    enum class TKept { Edits, Everything };
 
     TQuietScreenReaders(QObject* box, TKept kept);
     ~TQuietScreenReaders();

@@ -1,4 +1,4 @@
-#include "platform/qt/QuietScreenReaders.h"
+#include "platform/qt/edit/QuietScreenReaders.h"
 
 TQuietScreenReaders::TQuietScreenReaders(QObject* box, TKept kept)
     : FBox(box)
@@ -16,7 +16,8 @@ void TQuietScreenReaders::Filter(QAccessibleEvent* event) {
     const QAccessible::Event type = event->type();
     if (event->object() == Current->FBox &&
         (Current->FKept == TKept::Everything || type == QAccessible::TextUpdated ||
-         type == QAccessible::TextInserted || type == QAccessible::TextRemoved))
+         type == QAccessible::TextCaretMoved || type == QAccessible::TextInserted ||
+         type == QAccessible::TextRemoved))
         return;
     // Any other report goes where it went before.
     const QAccessible::UpdateHandler self = QAccessible::installUpdateHandler(Current->FPrevious);

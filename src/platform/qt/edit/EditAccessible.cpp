@@ -1,9 +1,9 @@
-#include "platform/qt/EditAccessible.h"
+#include "platform/qt/edit/EditAccessible.h"
 
+#include "platform/Controls.h"
+#include "platform/LongTextLength.h"
 #include "platform/qt/AccessibleText.h"
-#include "platform/qt/EditView.h"
 
-#include <QTextLayout>
 #include <algorithm>
 
 namespace {
@@ -36,8 +36,8 @@ constexpr qsizetype SentenceReach = 65536;
 } // namespace
 
 // Offset -2 stands for the cursor and -1 for the end, as screen readers ask.
-QString TEdit::TAccessible::Read(TReading reading, int offset, QAccessible::TextBoundaryType type,
-                                 int* startOffset, int* endOffset) const {
+QString TEditAccessible::Read(TReading reading, int offset, QAccessible::TextBoundaryType type,
+                              int* startOffset, int* endOffset) const {
     const QString all = Box().text();
     offset = offset == -2 ? cursorPosition() : offset == -1 ? static_cast<int>(all.size()) : offset;
     if (offset < 0 || offset > all.size()) {
@@ -70,57 +70,21 @@ QString TEdit::TAccessible::Read(TReading reading, int offset, QAccessible::Text
     return read;
 }
 
-// The place of a character as the box shows it now, on screen; empty for one scrolled out of
-// sight or without width. A short text lies where Qt draws it, scrolled so far as to put Qt's
-// cursor where Qt reports it: in the middle of Qt's cursor rectangle.
-QRect TEdit::TAccessible::characterRect(int offset) const {
-    TEdit& box = Box();
-    const QString all = box.text();
-    if (offset < 0 || offset >= all.size())
-        return {};
-    const QRect line = box.TextLine();
-    box.Load();
-    const qsizetype next = box.FLine.NextCharacter(offset);
-    qreal left = 0;
-    qreal right = 0;
-    if (box.IsLong()) {
-        const TShownPart shown(box, line, TShownPart::TScroll::ToCursor);
-        if (offset < shown.Start || offset >= shown.End)
-            return {};
-        const QTextLine shownLine = shown.Layout.lineAt(0);
-        left = shown.Origin.x() + shownLine.cursorToX(static_cast<int>(offset - shown.Start));
-        right = shown.Origin.x() +
-                shownLine.cursorToX(static_cast<int>(std::min(next, shown.End) - shown.Start));
-    } else {
-        QTextLayout layout(box.displayText(), box.font());
-        layout.beginLayout();
-        const QTextLine textLine = layout.createLine();
-        layout.endLayout();
-        const qreal scrolled = QRectF(box.cursorRect()).center().x() -
-                               qRound(textLine.cursorToX(box.cursorPosition()));
-        left = scrolled + textLine.cursorToX(offset);
-        right = scrolled + textLine.cursorToX(static_cast<int>(next));
-    }
-    const QRect shown = line.adjusted(-TextMargin, 0, TextMargin, 0);
-    const QRect character =
-        QRectF(left, line.top(), right - left, line.height()).normalized().toAlignedRect() & shown;
-    return character.isEmpty() ? QRect() : character.translated(box.mapToGlobal(QPoint()));
+QRect TEditAccessible::characterRect(int offset) const {
+    const QRect character = FReadable.CharacterRect(offset);
+    return character.isEmpty() ? QRect() : character.translated(Box().mapToGlobal(QPoint()));
 }
 
-int TEdit::TAccessible::offsetAtPoint(const QPoint& point) const {
-    TEdit& box = Box();
-    const QPoint at = box.mapFromGlobal(point);
-    if (!box.rect().contains(at))
-        return -1;
-    return box.IsLong() ? box.PositionAt(at.x()) : box.cursorPositionAt(at);
+int TEditAccessible::offsetAtPoint(const QPoint& point) const {
+    const QPoint at = Box().mapFromGlobal(point);
+    return Box().rect().contains(at) ? static_cast<int>(FReadable.OffsetAt(at)) : -1;
 }
 
 // Edits of a read-only box are refused, as they are from the keyboard.
-void TEdit::TAccessible::Edit(qsizetype from, qsizetype to, const QString& with) {
-    TEdit& box = Box();
-    if (box.isReadOnly())
+void TEditAccessible::Edit(qsizetype from, qsizetype to, const QString& with) {
+    if (Box().isReadOnly())
         return;
-    const qsizetype size = box.text().size();
+    const qsizetype size = Box().text().size();
     from = std::clamp<qsizetype>(from, 0, size);
-    box.Replace(from, std::clamp(to, from, size), with);
+    FReadable.Replace(from, std::clamp(to, from, size), with);
 }

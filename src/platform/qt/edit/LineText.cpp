@@ -1,5 +1,7 @@
-#include "platform/qt/LineText.h"
+#include "platform/qt/edit/LineText.h"
 
+#include "platform/Controls.h"
+#include "platform/LongTextLength.h"
 #include "platform/qt/Memory.h"
 
 #include <QTextBoundaryFinder>
@@ -10,20 +12,13 @@ namespace {
 // Clusters are found in this many characters either side of the cursor, which take in the whole
 // of a text the box leaves to Qt's display; a longer run of combining marks is stepped over in
 // parts of this length.
-constexpr qsizetype ClusterWindow = 4096;
+constexpr qsizetype ClusterWindow = LongTextLength;
 // Words, and the first strong character that gives a line its direction, are looked for this
 // far from the cursor: a move in a text of megabytes without a blank stops after this many.
 constexpr qsizetype WordWindow = 65536;
 
-// Characters as Qt's line edit lays them out: control characters show as blanks.
-QChar Shown(QChar c) {
-    const bool blank = (c.unicode() < 0x20 && c != u'\t') || c == QChar::LineSeparator ||
-                       c == QChar::ParagraphSeparator || c == QChar::ObjectReplacementCharacter;
-    return blank ? QChar(u' ') : c;
-}
-
 bool IsBlank(QChar c) {
-    return Shown(c).isSpace();
+    return TLineText::Displayed(c).isSpace();
 }
 
 // The characters that end a word for Qt's line edit besides blanks.
@@ -31,13 +26,18 @@ bool IsWordSeparator(QChar c) {
     return QStringView(u".,?!@#$:;-<>[](){}=/+%&^*'\"`~|\\").contains(c);
 }
 
-QString ShownPart(const QString& text, qsizetype from, qsizetype to) {
-    QString part = text.mid(from, to - from);
-    std::transform(part.begin(), part.end(), part.begin(), Shown);
-    return part;
+} // namespace
+
+QChar TLineText::Displayed(QChar c) {
+    const bool blank = (c.unicode() < 0x20 && c != u'\t') || c == QChar::LineSeparator ||
+                       c == QChar::ParagraphSeparator || c == QChar::ObjectReplacementCharacter;
+    return blank ? QChar(u' ') : c;
 }
 
-} // namespace
+QString TLineText::Displayed(QString text) {
+    std::transform(text.begin(), text.end(), text.begin(), [](QChar c) { return Displayed(c); });
+    return text;
+}
 
 QString TLineText::SelectedText() const {
     return HasSelection() ? Text.mid(SelectionStart, SelectionEnd - SelectionStart) : QString();
@@ -218,7 +218,7 @@ qsizetype TLineText::NextCharacter(qsizetype position) const {
     if (position < 0 || position >= Text.size())
         return position;
     const qsizetype end = std::min(Text.size(), position + ClusterWindow);
-    const QString part = ShownPart(Text, position, end);
+    const QString part = Displayed(Text.mid(position, end - position));
     QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, part);
     return position + std::max<qsizetype>(finder.toNextBoundary(), 1);
 }
@@ -227,7 +227,7 @@ qsizetype TLineText::PreviousCharacter(qsizetype position) const {
     if (position <= 0 || position > Text.size())
         return position;
     const qsizetype start = std::max<qsizetype>(0, position - ClusterWindow);
-    const QString part = ShownPart(Text, start, position);
+    const QString part = Displayed(Text.mid(start, position - start));
     QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, part);
     finder.toEnd();
     return start + std::min(finder.toPreviousBoundary(), part.size() - 1);
@@ -279,10 +279,12 @@ bool TLineText::IsRightToLeft(const QString& text) {
 }
 
 // Qt's records of one edit: runs of one kind follow a change of kind after a move of the cursor.
-void TLineText::Add(TRecord record) {
+// The record of the move keeps the cursor as Qt's does, which has moved on by the advance.
+void TLineText::Add(TRecord record, qsizetype separatorAdvance) {
     FHistory.erase(FHistory.begin() + static_cast<std::ptrdiff_t>(FUndoState), FHistory.end());
     if (FSeparator && FUndoState > 0 && FHistory[FUndoState - 1].Kind != Separator)
-        FHistory.push_back({Separator, 0, {}, SelectionStart, SelectionEnd, Cursor});
+        FHistory.push_back(
+            {Separator, 0, {}, SelectionStart, SelectionEnd, Cursor + separatorAdvance});
     FSeparator = false;
     FHistory.push_back(std::move(record));
     FUndoState = FHistory.size();
@@ -293,7 +295,8 @@ void TLineText::InsertRun(const QString& text) {
         Add({Selection, 0, {}, SelectionStart, SelectionEnd, Cursor});
     if (text.isEmpty())
         return;
-    Add({Inserted, Cursor, text, -1, -1, 0});
+    // Qt records each character inserted with the cursor already past it.
+    Add({Inserted, Cursor, text, -1, -1, 0}, 1);
     Change(Cursor, {}, text);
     Cursor += text.size();
 }
@@ -331,15 +334,13 @@ void TLineText::RemoveSelectedText() {
     Deselect();
 }
 
-// A text whose room takes the change is changed in place once its sharers let go of it, without
-// a copy of megabytes in fresh memory. Otherwise, or when it would fill less than a quarter of its
-// room, it is copied, into huge pages for megabytes, with room to grow by a sixteenth, so that
-// typing goes on in place.
+// A text held here alone whose room takes the change is changed in place, without a copy of
+// megabytes in fresh memory. Otherwise, or when it would fill less than a quarter of its room, it
+// is copied, into huge pages for megabytes, with room to grow by a sixteenth, so that typing goes
+// on in place.
 void TLineText::Change(qsizetype position, const QString& removed, const QString& inserted) {
     const qsizetype size = Text.size() - removed.size() + inserted.size();
     const bool fits = size <= Text.capacity() && size >= Text.capacity() / 4;
-    if (fits && !Text.isDetached() && BeforeSharedChange)
-        BeforeSharedChange();
     if (fits && Text.isDetached()) {
         Text.replace(position, removed.size(), inserted);
     } else {
