@@ -17,12 +17,17 @@ STORED = (".woff", ".woff2", ".png", ".jpg")
 
 
 def transferred(folder, names):
+    """Each file's size, what a server compressing on the fly at gzip's level 6 sends, and what a
+    server sending the build's own compressed files (.br, else .gz) sends."""
     rows = []
     for name in names:
-        with open(os.path.join(folder, name), "rb") as file:
+        path = os.path.join(folder, name)
+        with open(path, "rb") as file:
             data = file.read()
         sent = len(data) if name.endswith(STORED) else len(gzip.compress(data, 6))
-        rows.append((name, len(data), sent))
+        ahead = min([len(data)] + [os.path.getsize(path + kind) for kind in (".br", ".gz")
+                                   if os.path.exists(path + kind)])
+        rows.append((name, len(data), sent, ahead))
     return rows
 
 
@@ -143,16 +148,20 @@ def main():
     try:
         browser.execute_cdp_cmd("Network.enable", {})
         browser.execute_cdp_cmd("Network.setCacheDisabled", {"cacheDisabled": True})
+        # Each load a first visit: the page's service worker would serve the later ones.
+        browser.execute_cdp_cmd("Network.setBypassServiceWorker", {"bypass": True})
         load(browser, url)
         names = ["index.html"] + sorted({
             entry.split("/")[-1] for entry in browser.execute_script(
                 "return performance.getEntriesByType('resource').map(e => e.name);")})
         rows = transferred(args.page, names)
-        print(f"{'file':32} {'bytes':>9} {'sent':>9}")
-        for name, size, sent in rows:
-            print(f"{name:32} {size:9d} {sent:9d}")
+        print(f"{'file':32} {'bytes':>9} {'sent':>9} {'ahead':>9}")
+        for name, size, sent, ahead in rows:
+            print(f"{name:32} {size:9d} {sent:9d} {ahead:9d}")
         print(f"{'total':32} {sum(r[1] for r in rows):9d} {sum(r[2] for r in rows):9d}"
-              f"  ({sum(r[2] for r in rows) / 1024:.0f} KiB sent, target 600 KB)")
+              f" {sum(r[3] for r in rows):9d}"
+              f"  ({sum(r[2] for r in rows) / 1024:.0f} KiB sent, target 600 KB; "
+              f"{sum(r[3] for r in rows) / 1024:.0f} KiB from the build's compressed files)")
 
         settle(browser)
         times = [load(browser, url) for _ in range(args.runs)]

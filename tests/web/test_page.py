@@ -313,8 +313,10 @@ class HelpAndAbout(PageTest):
         self.assertEqual(self.window_place("Help"), [529, 172, 649, 367])
         self.assertGreater(self.z_order("Help"), self.z_order("Main"))
         self.assertEqual(self.focused_id(), "Help")
+        # With no tab stops of its own, Tab reaches its close box (see test_reach.py).
         self.press(Keys.TAB)
-        self.assertEqual(self.focused_id(), "Help")
+        self.assertTrue(self.browser.execute_script(
+            "return document.activeElement.matches('#Help .close');"))
         # Main stays usable beside it and comes to the front when clicked.
         self.type_into("M1", "90")
         self.click("Button1")
@@ -395,7 +397,7 @@ class Accessibility(PageTest):
         expected |= {("button", b) for b in ("Celková délka", "Pokračovat ve sčítání",
                                              "Označit vše", "Zrušit označení",
                                              "Vyčistit formulář")}
-        expected |= {("menubar", ""), ("menuitem", "Soubor"), ("menuitem", "Nápověda"),
+        expected |= {("menubar", "Nabídka"), ("menuitem", "Soubor"), ("menuitem", "Nápověda"),
                      ("dialog", "Sumarel v0.7")}
         self.assertEqual(expected - named, set())
 

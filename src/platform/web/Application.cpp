@@ -20,7 +20,7 @@ void ShowDialog(const std::string& caption, const TErrorMessage& message) {
     val isolates = val::array();
     for (const TIsolate& isolate : shown.Isolates())
         isolates.call<void>("push", isolate.Span.Start, isolate.Span.End);
-    Page().call<void>("showError", caption, text, isolates);
+    CallPage<void>("showError", caption, text, isolates);
 }
 
 } // namespace
@@ -54,7 +54,7 @@ void TApplication::Terminate() {
     if (FTerminated)
         return;
     FTerminated = true;
-    Page().call<void>("end");
+    CallPage<void>("end");
     emscripten_set_timeout(
         [](void* application) { static_cast<TApplication*>(application)->DestroyForms(); }, 0,
         this);

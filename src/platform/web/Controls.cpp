@@ -121,9 +121,9 @@ std::string TEdit::Text() const {
         const std::size_t start = text.size();
         text.resize(start + room);
         const val done =
-            Page().call<val>("encodeTextInto", value, read,
-                             val(emscripten::typed_memory_view(
-                                 room, reinterpret_cast<unsigned char*>(text.data() + start))));
+            CallPage<val>("encodeTextInto", value, read,
+                          val(emscripten::typed_memory_view(
+                              room, reinterpret_cast<unsigned char*>(text.data() + start))));
         read += done["read"].as<std::size_t>();
         text.resize(start + done["written"].as<std::size_t>());
         room = (units - read) * 3;
@@ -132,7 +132,7 @@ std::string TEdit::Text() const {
 }
 
 void TEdit::SetText(const std::string& text) {
-    Page().call<void>("setText", Element(), text);
+    CallPage<void>("setText", Element(), text);
 }
 
 void TEdit::SetColor(TColor ground) {
@@ -207,19 +207,19 @@ void TImagePeer::Draw() {
     const std::string name = std::exchange(FResource, {});
     const TPixels& picture = DecodedOnce<TPixels>(
         name, [&name](const TPictureKind& kind) { return DecodeResource(name, kind); });
-    Page().call<void>("paint", Element(),
-                      val(emscripten::typed_memory_view(picture.Rgba.size(), picture.Rgba.data())),
-                      picture.Width, picture.Height);
+    CallPage<void>("paint", Element(),
+                   val(emscripten::typed_memory_view(picture.Rgba.size(), picture.Rgba.data())),
+                   picture.Width, picture.Height);
 }
 
 TMainMenu::TMainMenu(TForm* form, const std::string& name)
-    : TMainMenuPeer(form, name, Page().call<val>("addMenuBar", form->Element())) {}
+    : TMainMenuPeer(form, name, CallPage<val>("addMenuBar", form->Element())) {}
 
 TMenuItem::TMenuItem(TMainMenu* menuBar, const std::string& name, const std::string& caption)
-    : TMenuItemPeer(menuBar, name, Page().call<val>("addMenu", menuBar->FElement, caption)) {}
+    : TMenuItemPeer(menuBar, name, CallPage<val>("addMenu", menuBar->FElement, caption)) {}
 
 TMenuItem::TMenuItem(TMenuItem* menu, const std::string& name, const std::string& caption)
-    : TMenuItemPeer(menu, name, Page().call<val>("addCommand", menu->FElement, caption)) {
+    : TMenuItemPeer(menu, name, CallPage<val>("addCommand", menu->FElement, caption)) {
     FClicks.Listen(FElement, [this] { Click(); });
 }
 

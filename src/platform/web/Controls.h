@@ -44,14 +44,13 @@ protected:
     // the form's client area, the element's id, its place and size and the extra arguments. A
     // width or height below 0 leaves the element sized to its content.
     template <class... Extra>
-    TControl(TControl* parent, const std::string& name, const char* maker, const TRect& bounds,
+    TControl(TControl* parent, const std::string& name, TPageFunction maker, const TRect& bounds,
              const Extra&... extra)
         : TObject(parent, name)
         , FForm(&parent->Form())
         , FOrigin{parent->FOrigin.X + bounds.Left, parent->FOrigin.Y + bounds.Top}
-        , FElement(Page().call<emscripten::val>(maker, FormClient(), ElementId(), FOrigin.X,
-                                                FOrigin.Y, bounds.Width, bounds.Height, extra...)) {
-    }
+        , FElement(CallPage<emscripten::val>(maker, FormClient(), ElementId(), FOrigin.X, FOrigin.Y,
+                                             bounds.Width, bounds.Height, extra...)) {}
 
 private:
     // For the template above, which cannot reach into TForm: this header only declares it.

@@ -8,8 +8,8 @@ using emscripten::val;
 
 TFormPeer::TFormPeer(TForm* form, const TFormDesign& design)
     : TControl(form, design.Name,
-               Page().call<val>("createWindow", design.Name, design.Caption, design.Bounds.Left,
-                                design.Bounds.Top, design.Bounds.Width, design.Bounds.Height))
+               CallPage<val>("createWindow", design.Name, design.Caption, design.Bounds.Left,
+                             design.Bounds.Top, design.Bounds.Width, design.Bounds.Height))
     , FClient(Element().call<val>("querySelector", val(".client"))) {
     Style(FClient, {{"background-color", CssColor(design.Color)}});
     SetFont(*this, design.Font);
@@ -44,13 +44,13 @@ TWinControl* TForm::Client() const {
 
 void TForm::Show() {
     Showing();
-    Page().call<void>("showWindow", Element());
+    CallPage<void>("showWindow", Element());
 }
 
 TModalResult TForm::ShowModal() {
     Showing();
     FModal = true;
-    Page().call<void>("showModal", Element());
+    CallPage<void>("showModal", Element());
     return mrNone;
 }
 
@@ -58,13 +58,13 @@ void TForm::Close() {
     switch (Closing(*this, FModal)) {
     case TClosing::EndModal:
         FModal = false;
-        Page().call<void>("endModal", Element());
+        CallPage<void>("endModal", Element());
         break;
     case TClosing::EndProgram:
         Application->Terminate();
         break;
     case TClosing::Hide:
-        Page().call<void>("hideWindow", Element());
+        CallPage<void>("hideWindow", Element());
     }
 }
 
@@ -72,5 +72,5 @@ void TForm::SetTabOrder(std::span<TControl* const> tabStops) {
     val elements = val::array();
     for (TControl* control : tabStops)
         elements.call<void>("push", control->Element());
-    Page().call<void>("orderTabStops", elements);
+    CallPage<void>("orderTabStops", elements);
 }

@@ -4,18 +4,13 @@
 
 using emscripten::val;
 
-const val& Page() {
-    static const val page = val::global("SumarelPage");
-    return page;
-}
-
 // One call into the page for all the properties: start-up styles some two hundred elements.
 void Style(const val& element,
            std::initializer_list<std::pair<const char*, std::string>> properties) {
     std::string declarations;
     for (const auto& [name, value] : properties)
         declarations.append(name).append(":").append(value).append(";");
-    Page().call<void>("addStyle", element, declarations);
+    CallPage<void>("addStyle", element, declarations);
 }
 
 std::string Pixels(int pixels) {

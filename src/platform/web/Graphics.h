@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/Graphics.h"
+#include "platform/web/Page.h"
 
 #include <emscripten/val.h>
 #include <initializer_list>
@@ -8,10 +9,8 @@
 #include <utility>
 
 // The layer's places, colours and fonts in the terms of CSS, and the page's script
-// (page/sumarel-page.js), which does what is plainer in a page's own language: windows that
+// (page/, by role), which does what is plainer in a page's own language: windows that
 // move, rise and close, the menus and their keys, Tab's wrapping, the error dialog.
-
-const emscripten::val& Page();
 
 // Sets CSS properties of an element: name and value pairs.
 void Style(const emscripten::val& element,
