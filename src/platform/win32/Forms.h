@@ -3,6 +3,7 @@
 #include "platform/win32/Controls.h"
 #include "platform/win32/Dpi.h"
 
+#include <optional>
 #include <span>
 
 // A top-level window of the program, owned by the application's window so that it has no
@@ -47,7 +48,7 @@ private:
     LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT ControlColor(UINT message, HDC context, HWND control);
     void PlaceOnScreen();
-    void ChangeDpi(UINT dpi, const RECT& suggested);
+    void ChangeDpi(const std::optional<RECT>& suggested);
     void UpdateScrollBars();
     void ScrollTo(int x, int y);
     void Scroll(int bar, WORD request);
