@@ -10,6 +10,8 @@ namespace {
 
 constexpr wchar_t FormClass[] = L"SumarelForm";
 constexpr int LineStep = 16;
+// Between the controls and the edge of a client area grown to hold them, at 96 DPI.
+constexpr int ContentMargin = 8;
 // Posted to a form that was maximised against its rule, so that it is restored once the change
 // that maximised it is over.
 constexpr UINT WM_UNDOMAXIMIZE = WM_APP + 1;
@@ -135,8 +137,11 @@ TForm* TForm::FromWindow(HWND window) {
 }
 
 void TForm::Show() {
-    if (IsIconic(Handle()))
-        ShowWindow(Handle(), SW_RESTORE);
+    // The first time, with its controls made, the form is placed for them.
+    if (!FShown)
+        PlaceOnScreen();
+    FShown = true;
+    // A minimised form stays minimised; it is raised above the program's other windows.
     ShowWindow(Handle(), SW_SHOW);
     SetForegroundWindow(Handle());
     SetActiveWindow(Handle());
@@ -152,6 +157,10 @@ TModalResult TForm::ShowModal() {
         const TModalScope scope(Handle());
         FModal = true;
         FModalDone = false;
+        // With every other window disabled, a modal form that opened minimised would leave
+        // nothing to click.
+        if (IsIconic(Handle()))
+            ShowWindow(Handle(), SW_RESTORE);
         Show();
         while (!FModalDone && Application->HandleMessage()) {
         }
@@ -173,19 +182,24 @@ void TForm::SetMenu(TMainMenu* menu) {
 
 // The designed client area, scaled to the form's DPI, in the frame and menu bar of that DPI, at
 // its designed place moved in as far as it must to lie within the monitor's work area, its top
-// left corner first; a form larger than the work area shrinks to it and scrolls.
+// left corner first; a form larger than the work area shrinks to it and scrolls. Where the
+// controls reach beyond the scaled client area, as texts in a face wider than the designed one
+// may at another DPI, the client area grows to hold them, with a margin.
 void TForm::PlaceOnScreen() {
     const RECT designedFrame = NonClientFrame(Handle(), DesignDpi);
     const RECT frame = NonClientFrame(Handle(), FDpi);
+    const SIZE content = ContentSize(*this);
     const auto outer = [&](int designed, LONG designedBefore, LONG designedAfter, LONG before,
-                           LONG after) {
-        return Scale(designed - designedBefore - designedAfter, FDpi) + before + after;
+                           LONG after, LONG reach) {
+        const int client = Scale(designed - designedBefore - designedAfter, FDpi);
+        return (reach > client ? reach + Scale(ContentMargin, FDpi) : client) + before + after;
     };
-    const RECT place = MovedIntoWorkArea(FDesignBounds.Left, FDesignBounds.Top,
-                                         outer(FDesignBounds.Width, designedFrame.left,
-                                               designedFrame.right, frame.left, frame.right),
-                                         outer(FDesignBounds.Height, designedFrame.top,
-                                               designedFrame.bottom, frame.top, frame.bottom));
+    const RECT place =
+        MovedIntoWorkArea(FDesignBounds.Left, FDesignBounds.Top,
+                          outer(FDesignBounds.Width, designedFrame.left, designedFrame.right,
+                                frame.left, frame.right, content.cx),
+                          outer(FDesignBounds.Height, designedFrame.top, designedFrame.bottom,
+                                frame.top, frame.bottom, content.cy));
     // Where it stands already, as a form made at its designed place at 96 DPI does, it is not
     // moved: a move of a frame costs a round of messages and of the window system's work.
     RECT now{};

@@ -59,6 +59,7 @@ private:
     UINT FDpi = DesignDpi;
     HWND FFocus = nullptr; // the control that had the focus when the form was last active
     TPoint FScrolled{0, 0};
+    bool FShown = false;
     bool FMaximizeAllowed = false;
     bool FModal = false;
     bool FModalDone = false;
