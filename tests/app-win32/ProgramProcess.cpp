@@ -99,12 +99,20 @@ HWND TSumarelProcess::Child(const std::wstring& caption) const {
     return ChildWithCaption(FMain, caption);
 }
 
-// A key posted to a box after the rest changes the box's text once it is handled.
+// A key posted to a box after the rest changes the box's text once it is handled. The text is
+// asked for with a time limit: a program that crashed into the debugger would never answer.
 bool TSumarelProcess::HandledPosted() const {
     HWND box = FindWindowExW(FMain, nullptr, L"Edit", nullptr);
-    const std::wstring before = WindowText(box);
+    const auto length = [&] {
+        DWORD_PTR length = 0;
+        return Answers() && SendMessageTimeoutW(box, WM_GETTEXTLENGTH, 0, 0, SMTO_ABORTIFHUNG, 5000,
+                                                &length)
+                   ? static_cast<LONG_PTR>(length)
+                   : -1;
+    };
+    const LONG_PTR before = length();
     PostMessageW(box, WM_CHAR, L'7', 1);
-    return WaitUntil([&] { return !Answers() || WindowText(box) != before; }) && Answers();
+    return before >= 0 && WaitUntil([&] { return length() != before; }) && length() > before;
 }
 
 DWORD TSumarelProcess::Close() const {
