@@ -1,4 +1,4 @@
-#include "ProgramProcess.h"
+#include "Programs.h"
 
 #include <algorithm>
 #include <doctest/doctest.h>
@@ -11,15 +11,6 @@
 // WM_GETOBJECT and AccessibleObjectFromWindow, from outside the program's process.
 
 namespace {
-
-// COM on the test's thread, for the accessible objects it asks for.
-class TComScope {
-public:
-    TComScope() { CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED); }
-    ~TComScope() { CoUninitialize(); }
-    TComScope(const TComScope&) = delete;
-    TComScope& operator=(const TComScope&) = delete;
-};
 
 std::vector<HWND> Boxes(HWND main) {
     std::vector<HWND> boxes;

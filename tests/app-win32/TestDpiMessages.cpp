@@ -1,7 +1,5 @@
-#include "Program.h"
-#include "ProgramProcess.h"
+#include "Programs.h"
 #include "Unit1.h"
-#include "platform/Application.h"
 
 #include <atomic>
 #include <doctest/doctest.h>
@@ -13,10 +11,6 @@
 // monitor can hold it.
 
 namespace {
-
-int Scaled(int designed, UINT dpi) {
-    return MulDiv(designed, static_cast<int>(dpi), 96);
-}
 
 struct TPlacedControl {
     const wchar_t* Caption;
@@ -121,23 +115,6 @@ TEST_CASE("DPI: WM_DPICHANGED that another program posts changes nothing, whatev
     CHECK(ScreenRect(main) == before);
     CheckMainLayout(main, dpi);
 }
-
-namespace {
-
-// The program's windows, created as the program main creates them, with Main shown.
-class TProgram {
-public:
-    TProgram() {
-        InitializeProgram();
-        Main->Show();
-        Application->ProcessMessages();
-    }
-
-private:
-    TApplication FApplication;
-};
-
-} // namespace
 
 TEST_CASE("The system's WM_DPICHANGED lays Main out anew in its rectangle; no other does") {
     const TProgram program;

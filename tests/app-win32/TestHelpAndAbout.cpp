@@ -1,9 +1,7 @@
-#include "Program.h"
-#include "ProgramProcess.h"
+#include "Programs.h"
 #include "Unit1.h"
 #include "Unit2.h"
 #include "Unit3.h"
-#include "platform/Application.h"
 
 #include <doctest/doctest.h>
 #include <functional>
@@ -14,23 +12,6 @@
 
 namespace {
 
-int Scaled(int designed, UINT dpi) {
-    return MulDiv(designed, static_cast<int>(dpi), 96);
-}
-
-// The program's windows, created as the program main creates them, with Main shown.
-class TProgram {
-public:
-    TProgram() {
-        InitializeProgram();
-        Main->Show();
-        Application->ProcessMessages();
-    }
-
-private:
-    TApplication FApplication;
-};
-
 HWND ChildNamed(const TForm& form, const std::string& name) {
     for (HWND child = GetWindow(form.Handle(), GW_CHILD); child;
          child = GetWindow(child, GW_HWNDNEXT))
@@ -38,18 +19,6 @@ HWND ChildNamed(const TForm& form, const std::string& name) {
             return child;
     FAIL("no control " << name);
     return nullptr;
-}
-
-SIZE TextExtent(HWND control) {
-    const std::wstring text = WindowText(control);
-    HDC screen = GetDC(nullptr);
-    const HGDIOBJ previous =
-        SelectObject(screen, reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0)));
-    SIZE extent{};
-    GetTextExtentPoint32W(screen, text.c_str(), static_cast<int>(text.size()), &extent);
-    SelectObject(screen, previous);
-    ReleaseDC(nullptr, screen);
-    return extent;
 }
 
 struct TDesignedPlace {

@@ -136,18 +136,23 @@ TForm* TForm::FromWindow(HWND window) {
     return static_cast<TForm*>(FromHandle(window));
 }
 
-void TForm::Show() {
-    // The first time, with its controls made, the form is placed for them.
+// The controls are made after the form, and what they cover at its DPI may enlarge it: it is
+// placed again when it is first shown, and never after, so that it keeps where the user put it.
+void TForm::PlaceForControls() {
     if (!FShown)
         PlaceOnScreen();
     FShown = true;
-    // A minimised form stays minimised; it is raised above the program's other windows.
+}
+
+void TForm::Show() {
+    PlaceForControls();
     ShowWindow(Handle(), SW_SHOW);
     SetForegroundWindow(Handle());
     SetActiveWindow(Handle());
 }
 
 void TForm::ShowMaximized() {
+    PlaceForControls();
     FMaximizeAllowed = true;
     ShowWindow(Handle(), SW_SHOWMAXIMIZED);
 }

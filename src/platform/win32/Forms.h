@@ -20,12 +20,14 @@ public:
     // bar.
     TControl* Client() { return this; }
 
-    // Makes the form visible and activates it.
+    // Makes the form visible, raises it above the program's other windows and activates it; a
+    // minimised form stays minimised. The first time, the form is placed for its controls.
     void Show();
     // Opens the form maximised, which it stays until it is restored; it cannot be maximised
     // otherwise.
     void ShowMaximized();
-    // Shows the form with every other window of the program disabled until it is closed.
+    // Shows the form, restored, with every other window of the program disabled until it is
+    // closed.
     TModalResult ShowModal();
     // As the close box does.
     void Close();
@@ -48,6 +50,7 @@ private:
     LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT ControlColor(UINT message, HDC context, HWND control);
     void PlaceOnScreen();
+    void PlaceForControls();
     void ChangeDpi(const std::optional<RECT>& suggested);
     void UpdateScrollBars();
     void ScrollTo(int x, int y);

@@ -1,8 +1,33 @@
-#include "ProgramProcess.h"
+#include "Programs.h"
+
+#include "Program.h"
+#include "Unit1.h"
 
 #include <algorithm>
 #include <doctest/doctest.h>
 #include <thread>
+
+int Scaled(int designed, UINT dpi) {
+    return MulDiv(designed, static_cast<int>(dpi), 96);
+}
+
+SIZE TextExtent(HWND control) {
+    const std::wstring text = WindowText(control);
+    HDC screen = GetDC(nullptr);
+    const HGDIOBJ previous =
+        SelectObject(screen, reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0)));
+    SIZE extent{};
+    GetTextExtentPoint32W(screen, text.c_str(), static_cast<int>(text.size()), &extent);
+    SelectObject(screen, previous);
+    ReleaseDC(nullptr, screen);
+    return extent;
+}
+
+TProgram::TProgram() {
+    InitializeProgram();
+    Main->Show();
+    Application->ProcessMessages();
+}
 
 std::wstring WindowText(HWND window) {
     const auto length = SendMessageW(window, WM_GETTEXTLENGTH, 0, 0);
@@ -99,7 +124,7 @@ HWND TSumarelProcess::Child(const std::wstring& caption) const {
     return ChildWithCaption(FMain, caption);
 }
 
-// A key posted to a box after the rest changes the box's text once it is handled. The text is
+// A key posted to a box after the rest lengthens the box's text once it is handled. The text is
 // asked for with a time limit: a program that crashed into the debugger would never answer.
 bool TSumarelProcess::HandledPosted() const {
     HWND box = FindWindowExW(FMain, nullptr, L"Edit", nullptr);
@@ -111,6 +136,8 @@ bool TSumarelProcess::HandledPosted() const {
                    : -1;
     };
     const LONG_PTR before = length();
+    // At the end of the text, with nothing selected, a key makes the text longer.
+    PostMessageW(box, EM_SETSEL, 0x7FFFFFFF, 0x7FFFFFFF);
     PostMessageW(box, WM_CHAR, L'7', 1);
     return before >= 0 && WaitUntil([&] { return length() != before; }) && length() > before;
 }
