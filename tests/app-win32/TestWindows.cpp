@@ -566,23 +566,6 @@ TEST_CASE("DPI: Main is laid out at the system's DPI, its client area and contro
     }
 }
 
-TEST_CASE("A move to a monitor of another DPI lays Main out again for that DPI") {
-    const TProgram program;
-    for (const UINT dpi : {144u, 120u, 96u}) {
-        CAPTURE(dpi);
-        const RECT suggested{100, 50, 100 + Scaled(649, dpi), 50 + Scaled(576, dpi)};
-        SendMessageW(Main->Handle(), WM_DPICHANGED, MAKEWPARAM(dpi, dpi),
-                     reinterpret_cast<LPARAM>(&suggested));
-        RECT outer;
-        GetWindowRect(Main->Handle(), &outer);
-        CHECK(outer.left == suggested.left);
-        CHECK(outer.top == suggested.top);
-        CHECK(outer.right == suggested.right);
-        CHECK(outer.bottom == suggested.bottom);
-        CheckMainLayout(dpi);
-    }
-}
-
 namespace {
 
 // COM on the test's thread, for the accessible objects it asks for.

@@ -1,7 +1,10 @@
 #include "platform/win32/Accessible.h"
 
 #include <atomic>
+#include <deque>
+#include <memory>
 #include <oleacc.h>
+#include <unordered_map>
 
 namespace {
 
@@ -28,9 +31,13 @@ struct TAccessibilityLibrary {
                                                              "CreateStdAccessibleObject");
     decltype(LresultFromObject)* ResultFromObject =
         LibraryFunction<decltype(LresultFromObject)>(L"oleacc.dll", "LresultFromObject");
+    decltype(ObjectFromLresult)* ObjectFromResult =
+        LibraryFunction<decltype(ObjectFromLresult)>(L"oleacc.dll", "ObjectFromLresult");
     decltype(SysAllocString)* AllocateString =
         LibraryFunction<decltype(SysAllocString)>(L"oleaut32.dll", "SysAllocString");
-    bool Loaded() const { return CreateStandardObject && ResultFromObject && AllocateString; }
+    bool Loaded() const {
+        return CreateStandardObject && ResultFromObject && ObjectFromResult && AllocateString;
+    }
 };
 
 const TAccessibilityLibrary& Library() {
@@ -167,18 +174,96 @@ private:
     std::atomic<ULONG> FReferences = 1;
 };
 
+// The answer to a request, handed over in a global atom that names the marshalled object, as Wine
+// does it: the client that collects it deletes the atom. The atom's name, read when the answer
+// was made, tells the answer from an atom made later under the same number.
+struct TAnswer {
+    LRESULT Result;
+    WPARAM Flags;
+    std::wstring AtomName;
+};
+
+std::wstring AtomName(LRESULT result) {
+    // Below MAXINTATOM an atom is a number with no name of its own.
+    if (result < 0xC000 || result > 0xFFFF)
+        return {};
+    wchar_t name[256]{};
+    const UINT length = GlobalGetAtomNameW(static_cast<ATOM>(result), name, std::size(name));
+    return {name, length};
+}
+
+// A box's object, made on the first request and kept until the box's window is destroyed, and the
+// answers that no client has collected yet. A client collects an answer as soon as it has it; the
+// ones that are left, by a program that asks and never takes, are taken back once a few wait, so
+// that they cannot fill the session's atom table or the program's memory.
+class TBoxObject {
+public:
+    TBoxObject(IAccessible* standard, const std::wstring& name)
+        : FObject(new TNamedAccessible(standard, name)) {}
+    ~TBoxObject() {
+        for (const TAnswer& answer : FUncollected)
+            TakeBack(answer);
+        FObject->Release();
+    }
+    TBoxObject(const TBoxObject&) = delete;
+    TBoxObject& operator=(const TBoxObject&) = delete;
+
+    LRESULT Answer(WPARAM flags) {
+        std::erase_if(FUncollected, [](const TAnswer& answer) {
+            return AtomName(answer.Result) != answer.AtomName;
+        });
+        while (FUncollected.size() >= UncollectedLimit) {
+            TakeBack(FUncollected.front());
+            FUncollected.pop_front();
+        }
+        const LRESULT result = Library().ResultFromObject(__uuidof(IAccessible), flags, FObject);
+        if (std::wstring name = AtomName(result); result > 0 && !name.empty())
+            FUncollected.push_back({result, flags, std::move(name)});
+        return result;
+    }
+
+private:
+    static constexpr std::size_t UncollectedLimit = 4;
+
+    // As a client collects an answer, and lets the object go.
+    static void TakeBack(const TAnswer& answer) {
+        if (AtomName(answer.Result) != answer.AtomName)
+            return;
+        IUnknown* object = nullptr;
+        if (SUCCEEDED(Library().ObjectFromResult(answer.Result, __uuidof(IAccessible), answer.Flags,
+                                                 reinterpret_cast<void**>(&object))) &&
+            object)
+            object->Release();
+    }
+
+    TNamedAccessible* FObject;
+    std::deque<TAnswer> FUncollected;
+};
+
+std::unordered_map<HWND, std::unique_ptr<TBoxObject>>& BoxObjects() {
+    static std::unordered_map<HWND, std::unique_ptr<TBoxObject>> objects;
+    return objects;
+}
+
 } // namespace
 
 LRESULT AnswerAccessibleObject(HWND box, WPARAM flags, const std::wstring& name) {
     const TAccessibilityLibrary& library = Library();
     if (!library.Loaded())
         return 0;
-    IAccessible* standard = nullptr;
-    if (FAILED(library.CreateStandardObject(box, OBJID_CLIENT, __uuidof(IAccessible),
-                                            reinterpret_cast<void**>(&standard))))
-        return 0;
-    auto* named = new TNamedAccessible(standard, name);
-    const LRESULT result = library.ResultFromObject(__uuidof(IAccessible), flags, named);
-    named->Release();
-    return result;
+    std::unique_ptr<TBoxObject>& object = BoxObjects()[box];
+    if (!object) {
+        IAccessible* standard = nullptr;
+        if (FAILED(library.CreateStandardObject(box, OBJID_CLIENT, __uuidof(IAccessible),
+                                                reinterpret_cast<void**>(&standard)))) {
+            BoxObjects().erase(box);
+            return 0;
+        }
+        object = std::make_unique<TBoxObject>(standard, name);
+    }
+    return object->Answer(flags);
+}
+
+void ForgetAccessibleObject(HWND box) {
+    BoxObjects().erase(box);
 }

@@ -79,7 +79,7 @@ LRESULT CALLBACK TApplicationPeer::WindowProcedure(HWND window, UINT message, WP
     case WM_ACTIVATE:
         // Activation through the taskbar entry goes on to the form that was last active.
         if (LOWORD(wParam) != WA_INACTIVE && !IsIconic(window))
-            ActivateLastForm(window);
+            ActivateLastForm(window, false);
         return 0;
     case WM_SIZE:
         // Restored from the taskbar entry, the window is activated while still minimised; the
@@ -89,8 +89,19 @@ LRESULT CALLBACK TApplicationPeer::WindowProcedure(HWND window, UINT message, WP
         return 0;
     case WM_ACTIVATEFORM:
         if (GetActiveWindow() == window && !IsIconic(window))
-            ActivateLastForm(window);
+            ActivateLastForm(window, true);
         return 0;
+    case WM_SYSCOMMAND:
+        // Minimising hides the forms one by one, and each passes the activation on: the form to
+        // give back is the one active before.
+        if ((wParam & 0xFFF0) == SC_MINIMIZE && Application && !IsIconic(window)) {
+            const HWND active = GetActiveWindow();
+            DefWindowProcW(window, message, wParam, lParam);
+            if (IsIconic(window))
+                static_cast<TApplication*>(Application)->FActiveForm = active;
+            return 0;
+        }
+        break;
     case WM_CLOSE:
         if (Application && Application->MainForm())
             Application->MainForm()->Close();
@@ -99,13 +110,32 @@ LRESULT CALLBACK TApplicationPeer::WindowProcedure(HWND window, UINT message, WP
     return DefWindowProcW(window, message, wParam, lParam);
 }
 
-// The form that was last active, or Main when none was yet (after a start minimised, say).
-void TApplicationPeer::ActivateLastForm(HWND window) {
+// The form that was active when the program was minimised, else the one last active, or Main
+// when none was yet (after a start minimised, say). A form minimised on its own, or with the
+// program by a window manager, is restored: the taskbar entry brings back what it stands for.
+void TApplicationPeer::ActivateLastForm(HWND window, bool restored) {
     HWND last = GetLastActivePopup(window);
+    if (TApplicationPeer* application = Application; application && application->FActiveForm) {
+        // Restored, the program's window is activated before the forms are shown again.
+        if (!restored)
+            return;
+        if (TForm::FromWindow(application->FActiveForm) &&
+            IsWindowVisible(application->FActiveForm))
+            last = application->FActiveForm;
+        application->FActiveForm = nullptr;
+    }
     if (last == window && Application && Application->MainForm())
         last = Application->MainForm()->Handle();
-    if (last != window && IsWindowVisible(last) && IsWindowEnabled(last))
-        SetActiveWindow(last);
+    // Behind a modal window, which may itself be minimised, that window.
+    if (!IsWindowEnabled(last))
+        for (HWND other : ThreadWindows())
+            if (other != window && IsWindowVisible(other) && IsWindowEnabled(other))
+                last = other;
+    if (last == window || !IsWindowVisible(last) || !IsWindowEnabled(last))
+        return;
+    if (IsIconic(last))
+        ShowWindow(last, SW_RESTORE);
+    SetActiveWindow(last);
 }
 
 void TApplication::RunMessageLoop(TForm& main, TShowCommand command) {

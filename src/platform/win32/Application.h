@@ -34,10 +34,11 @@ public:
 private:
     static LRESULT CALLBACK WindowProcedure(HWND window, UINT message, WPARAM wParam,
                                             LPARAM lParam) noexcept;
-    static void ActivateLastForm(HWND window);
+    static void ActivateLastForm(HWND window, bool restored);
 
 protected:
     HWND FHandle;
+    HWND FActiveForm = nullptr; // the form that was active when the program was minimised
 };
 
 // Disables the program's other windows while a modal window or message box is up; afterwards

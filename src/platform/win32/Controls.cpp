@@ -172,6 +172,8 @@ LRESULT CALLBACK TEdit::BoxProcedure(HWND window, UINT message, WPARAM wParam,
         !box->FAccessibleName.empty())
         if (const LRESULT answer = AnswerAccessibleObject(window, wParam, box->FAccessibleName))
             return answer;
+    if (message == WM_NCDESTROY)
+        ForgetAccessibleObject(window);
     return CallWindowProcW(box->FEditProcedure, window, message, wParam, lParam);
 }
 

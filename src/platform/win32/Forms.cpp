@@ -4,11 +4,14 @@
 #include "platform/win32/Dpi.h"
 
 #include <algorithm>
+#include <cstdint>
 
 namespace {
 
 constexpr wchar_t FormClass[] = L"SumarelForm";
 constexpr int LineStep = 16;
+// Between the controls and the edge of a client area grown to hold them, at 96 DPI.
+constexpr int ContentMargin = 8;
 // Posted to a form that was maximised against its rule, so that it is restored once the change
 // that maximised it is over.
 constexpr UINT WM_UNDOMAXIMIZE = WM_APP + 1;
@@ -23,6 +26,68 @@ ATOM RegisterFormClass(WNDPROC procedure) {
     form.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512)); // IDC_ARROW
     form.lpszClassName = FormClass;
     return RegisterClassExW(&form);
+}
+
+// Windows sends WM_DPICHANGED itself and never posts it: a posted one is another program's, and
+// its lParam points nowhere in this process. Every loop on the thread, a message box's or a menu's
+// as well as the program's own, hands such a message on without it.
+LRESULT CALLBACK ForgetPostedRectangle(int code, WPARAM removal, LPARAM message) noexcept {
+    if (code == HC_ACTION) {
+        auto* posted = reinterpret_cast<MSG*>(message);
+        if (posted->message == WM_DPICHANGED)
+            posted->lParam = 0;
+    }
+    return CallNextHookEx(nullptr, code, removal, message);
+}
+
+struct TSize {
+    std::int64_t Width;
+    std::int64_t Height;
+};
+
+BOOL CALLBACK HoldsSize(HMONITOR handle, HDC, RECT*, LPARAM size) {
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof(monitor);
+    const auto* wanted = reinterpret_cast<const TSize*>(size);
+    // Going on with the enumeration while the monitor cannot hold it.
+    return !GetMonitorInfoW(handle, &monitor) ||
+           wanted->Width > monitor.rcWork.right - monitor.rcWork.left ||
+           wanted->Height > monitor.rcWork.bottom - monitor.rcWork.top;
+}
+
+bool SomeWorkAreaHolds(const TSize& size) {
+    // The enumeration fails when the callback stopped it, at a monitor that holds the size.
+    return !EnumDisplayMonitors(nullptr, nullptr, &HoldsSize, reinterpret_cast<LPARAM>(&size));
+}
+
+// The rectangle a WM_DPICHANGED suggests, when it can be read and makes sense: the system's own
+// message, sent on this thread, with a window of a size that some monitor's work area holds. A
+// message another thread or program sends, which Windows never does, has no rectangle this
+// process could read either.
+std::optional<RECT> SuggestedRectangle(LPARAM lParam) {
+    if (!lParam || (InSendMessageEx(nullptr) & ISMEX_SEND))
+        return std::nullopt;
+    const RECT suggested = *reinterpret_cast<const RECT*>(lParam);
+    const TSize size{std::int64_t{suggested.right} - suggested.left,
+                     std::int64_t{suggested.bottom} - suggested.top};
+    if (size.Width <= 0 || size.Height <= 0 || !SomeWorkAreaHolds(size))
+        return std::nullopt;
+    return suggested;
+}
+
+// A window of this size at this place, moved in as far as it must to lie within the work area of
+// its monitor, its top left corner first, and no larger than that work area.
+RECT MovedIntoWorkArea(int left, int top, int width, int height) {
+    const RECT wanted{left, top, left + width, top + height};
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof(monitor);
+    GetMonitorInfoW(MonitorFromRect(&wanted, MONITOR_DEFAULTTONEAREST), &monitor);
+    const RECT& work = monitor.rcWork;
+    width = std::min<int>(width, work.right - work.left);
+    height = std::min<int>(height, work.bottom - work.top);
+    left = std::max<int>(std::min<int>(left, work.right - width), work.left);
+    top = std::max<int>(std::min<int>(top, work.bottom - height), work.top);
+    return {left, top, left + width, top + height};
 }
 
 // The far corner of what the form's controls cover, unscrolled.
@@ -47,6 +112,8 @@ TFormPeer::TFormPeer(TForm* form, const TFormDesign& design)
     , FFont(design.Font)
     , FColor(design.Color) {
     static const ATOM formClass = RegisterFormClass(&TFormPeer::WindowProcedure);
+    [[maybe_unused]] static const HHOOK postedRectangles =
+        SetWindowsHookExW(WH_GETMESSAGE, &ForgetPostedRectangle, nullptr, GetCurrentThreadId());
     // The designed bounds are the outer ones, frame, title bar and menu bar included.
     const TRect& bounds = design.Bounds;
     CreateWindowExW(0, MAKEINTATOM(formClass), Widen(design.Caption).c_str(),
@@ -77,15 +144,23 @@ TWinControl* TForm::Client() const {
     return const_cast<TForm*>(this);
 }
 
+// The controls are made after the form, and what they cover at its DPI may enlarge it: it is
+// placed again when it is first shown, and never after, so that it keeps where the user put it.
+void TFormPeer::PlaceForControls() {
+    if (!FShown)
+        PlaceOnScreen();
+    FShown = true;
+}
+
 void TForm::Show() {
-    if (IsIconic(Handle()))
-        ShowWindow(Handle(), SW_RESTORE);
+    PlaceForControls();
     ShowWindow(Handle(), SW_SHOW);
     SetForegroundWindow(Handle());
     SetActiveWindow(Handle());
 }
 
 void TFormPeer::ShowMaximized() {
+    PlaceForControls();
     FMaximize.Grant();
     ShowWindow(Handle(), SW_SHOWMAXIMIZED);
 }
@@ -95,6 +170,10 @@ TModalResult TForm::ShowModal() {
         const TModalScope scope(Handle());
         FModal = true;
         FModalDone = false;
+        // With every other window disabled, a modal form that opened minimised would leave
+        // nothing to click.
+        if (IsIconic(Handle()))
+            ShowWindow(Handle(), SW_RESTORE);
         Show();
         while (!FModalDone && Application->HandleMessage()) {
         }
@@ -116,46 +195,63 @@ void TFormPeer::SetMenu(TMainMenu* menu) {
 
 // The designed client area, scaled to the form's DPI, in the frame and menu bar of that DPI, at
 // its designed place moved in as far as it must to lie within the monitor's work area, its top
-// left corner first; a form larger than the work area shrinks to it and scrolls.
+// left corner first; a form larger than the work area shrinks to it and scrolls. Where the
+// controls reach beyond the scaled client area, as texts in a face wider than the designed one
+// may at another DPI, the client area grows to hold them, with a margin.
 void TFormPeer::PlaceOnScreen() {
     const RECT designedFrame = NonClientFrame(Handle(), DesignDpi);
     const RECT frame = NonClientFrame(Handle(), FDpi);
+    const SIZE content = ContentSize(*this);
     const auto outer = [&](int designed, LONG designedBefore, LONG designedAfter, LONG before,
-                           LONG after) {
-        return Scale(designed - designedBefore - designedAfter, FDpi) + before + after;
+                           LONG after, LONG reach) {
+        const int client = Scale(designed - designedBefore - designedAfter, FDpi);
+        return (reach > client ? reach + Scale(ContentMargin, FDpi) : client) + before + after;
     };
-    int width = outer(FDesignBounds.Width, designedFrame.left, designedFrame.right, frame.left,
-                      frame.right);
-    int height = outer(FDesignBounds.Height, designedFrame.top, designedFrame.bottom, frame.top,
-                       frame.bottom);
-    const RECT designed{FDesignBounds.Left, FDesignBounds.Top, FDesignBounds.Left + width,
-                        FDesignBounds.Top + height};
-    MONITORINFO monitor{};
-    monitor.cbSize = sizeof(monitor);
-    GetMonitorInfoW(MonitorFromRect(&designed, MONITOR_DEFAULTTONEAREST), &monitor);
-    const RECT& work = monitor.rcWork;
-    width = std::min<int>(width, work.right - work.left);
-    height = std::min<int>(height, work.bottom - work.top);
-    const int left = std::max<int>(std::min<int>(designed.left, work.right - width), work.left);
-    const int top = std::max<int>(std::min<int>(designed.top, work.bottom - height), work.top);
+    const RECT place =
+        MovedIntoWorkArea(FDesignBounds.Left, FDesignBounds.Top,
+                          outer(FDesignBounds.Width, designedFrame.left, designedFrame.right,
+                                frame.left, frame.right, content.cx),
+                          outer(FDesignBounds.Height, designedFrame.top, designedFrame.bottom,
+                                frame.top, frame.bottom, content.cy));
     // Where it stands already, as a form made at its designed place at 96 DPI does, it is not
     // moved: a move of a frame costs a round of messages and of the window system's work.
     RECT now{};
     GetWindowRect(Handle(), &now);
-    if (now.left != left || now.top != top || now.right - now.left != width ||
-        now.bottom - now.top != height)
-        SetWindowPos(Handle(), nullptr, left, top, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
+    if (!EqualRect(&now, &place))
+        SetWindowPos(Handle(), nullptr, place.left, place.top, place.right - place.left,
+                     place.bottom - place.top, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-// The controls are placed anew, unscrolled, with fonts for the new DPI, and the form takes the
-// rectangle the system suggests for it.
-void TFormPeer::ChangeDpi(UINT dpi, const RECT& suggested) {
+// The DPI is the system's for the window, whatever the message says. The controls are placed
+// anew, unscrolled, with fonts for that DPI, and the form takes the rectangle the system suggests
+// for it; without one, it keeps its client area, scaled from the old DPI to the new, at its place,
+// moved in as far as it must to lie within the work area.
+void TFormPeer::ChangeDpi(const std::optional<RECT>& suggested) {
+    const UINT dpi = WindowDpi(Handle());
+    if (dpi == FDpi && !suggested)
+        return;
+    RECT target{};
+    if (suggested) {
+        target = *suggested;
+    } else {
+        RECT outer{};
+        RECT client{};
+        GetWindowRect(Handle(), &outer);
+        GetClientRect(Handle(), &client);
+        const RECT frame = NonClientFrame(Handle(), dpi);
+        const auto rescale = [&](LONG size) {
+            return MulDiv(size, static_cast<int>(dpi), static_cast<int>(FDpi));
+        };
+        target = MovedIntoWorkArea(outer.left, outer.top,
+                                   rescale(client.right) + frame.left + frame.right,
+                                   rescale(client.bottom) + frame.top + frame.bottom);
+    }
     FDpi = dpi;
     ScrollTo(0, 0);
     for (TControl* control : ControlsOf(*this))
         control->ApplyDpi();
-    SetWindowPos(Handle(), nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
-                 suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
+    SetWindowPos(Handle(), nullptr, target.left, target.top, target.right - target.left,
+                 target.bottom - target.top, SWP_NOZORDER | SWP_NOACTIVATE);
     UpdateScrollBars();
     InvalidateRect(Handle(), nullptr, TRUE);
 }
@@ -272,7 +368,7 @@ LRESULT TFormPeer::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         UpdateScrollBars();
         return 0;
     case WM_DPICHANGED:
-        ChangeDpi(HIWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
+        ChangeDpi(SuggestedRectangle(lParam));
         return 0;
     case WM_UNDOMAXIMIZE:
         if (IsZoomed(Handle()) && !FMaximize.Granted())

@@ -4,6 +4,8 @@
 #include "platform/win32/Controls.h"
 #include "platform/win32/Dpi.h"
 
+#include <optional>
+
 // The toolkit's part of a form: a top-level window of the program, owned by the application's
 // window so that it has no taskbar entry of its own. Its controls are child windows; Tab and
 // Shift+Tab move through them in the order SetTabOrder gives, by the dialog manager that the
@@ -29,6 +31,10 @@ public:
 protected:
     TFormPeer(TForm* form, const TFormDesign& design);
 
+    // The controls are made after the form, and what they cover at its DPI may enlarge it: it is
+    // placed again when it is first shown.
+    void PlaceForControls();
+
     bool FModal = false;
     bool FModalDone = false;
 
@@ -38,7 +44,7 @@ private:
     LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT ControlColor(UINT message, HDC context, HWND control);
     void PlaceOnScreen();
-    void ChangeDpi(UINT dpi, const RECT& suggested);
+    void ChangeDpi(const std::optional<RECT>& suggested);
     void UpdateScrollBars();
     void ScrollTo(int x, int y);
     void Scroll(int bar, WORD request);
@@ -50,4 +56,5 @@ private:
     HWND FFocus = nullptr; // the control that had the focus when the form was last active
     TPoint FScrolled{0, 0};
     TMaximizePermission FMaximize;
+    bool FShown = false;
 };
