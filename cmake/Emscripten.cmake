@@ -5,7 +5,7 @@
 # program. WebAssembly's own exception handling would save that trip, but WebKit's interpreter
 # tier finds no handler, and runs no destructor, in a frame whose throwing call was an indirect
 # one (a virtual call, a std::function): the page's error dialog never came there, and the stray
-# throw ran into std::terminate (docs/web-engines.md). Libraries come from emscripten's own tree
+# throw ran into std::terminate (docs/web.md). Libraries come from emscripten's own tree
 # and from build-web-deps/, where scripts/setup-web cross-builds libjpeg. Linking runs
 # emscripten's optimiser on node, which finds Debian's acorn only through NODE_PATH when node is
 # not Debian's own; the tests of the core run on node too, in WebAssembly.
