@@ -30,7 +30,7 @@ const PageWindows = (() => {
     // The focus given back where the control stands, as when a window is activated, leaves its
     // client area scrolled as the user left it; any other focus within a client area brings the
     // control into view there, as Tab does in Chromium, which Firefox and WebKit leave undone
-    // for a control partly or wholly scrolled out of a client area.
+    // for a control partly or wholly scrolled out of a client area (see createWindow).
     let focusingInPlace = false;
     function focusInPlace(element) {
         focusingInPlace = true;
@@ -181,11 +181,23 @@ const PageWindows = (() => {
                 closeBox.focus();
             }
         });
+        // Firefox at times scrolls a client area once more after Tab has moved the focus in it,
+        // away from the control it focused: the control that came into view stays in view until
+        // the user scrolls the area by wheel, pointer or finger.
+        const client = win.querySelector(".client");
+        let keepInView = false;
+        const reveal = () => {
+            if (keepInView && client.contains(document.activeElement))
+                document.activeElement.scrollIntoView({ block: "nearest", inline: "nearest" });
+        };
+        for (const type of ["wheel", "pointerdown"])
+            client.addEventListener(type, () => { keepInView = false; }, { passive: true });
+        client.addEventListener("scroll", reveal, { passive: true });
         win.addEventListener("focusin", (event) => {
             if (event.target !== closeBox) win.lastFocus = event.target;
             raise(win);
-            if (!focusingInPlace && event.target.closest(".client"))
-                event.target.scrollIntoView({ block: "nearest", inline: "nearest" });
+            keepInView = !focusingInPlace && client.contains(event.target);
+            reveal();
         });
         // A click on the ground of an inactive window activates it as it was; a click on the
         // ground of the active one leaves the focus where it is.
