@@ -265,9 +265,25 @@ class SmallView(ReachTest):
 
 
 class Phone(SmallView):
+    """A phone's view of 360 CSS pixels, which Chromium gives. Firefox and WebKit keep their
+    windows some 450 to 500 pixels wide at the least: there each window opens by the same rule in
+    the view they give, narrower still than the windows are designed."""
+
     SIZE = (360, 740)
     PLACES = {"Main": [0, 124, 360, 576], "Help": [0, 172, 360, 367],
               "About": [0, 147, 360, 232]}
+    DESIGNED = {"Main": [192, 124, 649, 576], "Help": [529, 172, 649, 367],
+                "About": [600, 147, 409, 232]}
+
+    def setUp(self):
+        super().setUp()
+        self.width = self.browser.execute_script("return innerWidth;")
+        self.assertLess(self.width, 649, "a view narrower than the windows")
+        if self.width != self.SIZE[0]:
+            # As wide as the view at the most, and moved left as far as that needs.
+            self.PLACES = {form: [max(min(left, self.width - min(width, self.width)), 0), top,
+                                  min(width, self.width), height]
+                           for form, (left, top, width, height) in self.DESIGNED.items()}
 
     def test_every_window_opens_in_view_at_its_designed_height(self):
         self.check_places()
@@ -285,7 +301,7 @@ class Phone(SmallView):
         self.let_the_page_scroll()
         # Up and to the left, the way a finger pans a page down and to the right.
         self.drag(self.element("#Help .caption"), -20, -30, "touch")
-        self.assertEqual(self.window_place("Help"), [-20, 142, 360, 367])
+        self.assertEqual(self.window_place("Help"), [-20, 142, self.width, 367])
         self.assertEqual(self.view()[:2], [0, 0])
 
     def test_the_page_is_laid_out_for_the_device_width(self):
@@ -293,7 +309,8 @@ class Phone(SmallView):
             "return document.querySelector('meta[name=viewport]').content;"),
             "width=device-width, initial-scale=1")
         self.assertEqual(self.browser.execute_script(
-            "return document.documentElement.scrollWidth;"), 360, "nothing wider than the screen")
+            "return document.documentElement.scrollWidth;"), self.width,
+            "nothing wider than the screen")
 
 
 class ZoomedTwice(SmallView):

@@ -30,7 +30,7 @@ const PageDialog = (() => {
         dialog.addEventListener("close", () => {
             const back = dialog.returnFocus;
             dialog.returnFocus = null;
-            if (back && back.isConnected) back.focus({ preventScroll: true });
+            if (back && back.isConnected) PageWindows.focusInPlace(back);
         });
         // Enter closes the dialog wherever its focus is, as the system's message box does.
         dialog.addEventListener("keydown", (event) => {

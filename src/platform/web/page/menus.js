@@ -88,7 +88,7 @@ const PageMenus = (() => {
         const back = menuReturn;
         menuReturn = null;
         const win = PageWindows.activeWindow();
-        if (back && back.isConnected && back !== document.body) back.focus({ preventScroll: true });
+        if (back && back.isConnected && back !== document.body) PageWindows.focusInPlace(back);
         else if (win) PageWindows.focusWindow(win);
     }
 
@@ -104,7 +104,7 @@ const PageMenus = (() => {
             if (inList) openMenu(next, true);
             else focusTitle(next);
         };
-        switch (event.key) {
+        switch (PageWindows.keyOf(event)) {
         case "ArrowLeft": sideways(-1); break;
         case "ArrowRight": sideways(1); break;
         case "ArrowDown":

@@ -13,6 +13,11 @@ const PageWindows = (() => {
     const focusable = (element) =>
         element.matches("input, button") ? element : element.querySelector("input");
 
+    // The key a keydown stands for. WebKitGTK names Shift+Tab (the keyboard's ISO_Left_Tab)
+    // "Unidentified", though its code is Tab and the engine moves the focus as for Shift+Tab.
+    const keyOf = (event) =>
+        (event.key === "Unidentified" && event.code === "Tab" ? "Tab" : event.key);
+
     function activate(win) {
         for (const other of windows()) other.classList.toggle("active", other === win);
     }
@@ -22,6 +27,20 @@ const PageWindows = (() => {
         activate(win);
     }
 
+    // The focus given back where the control stands, as when a window is activated, leaves its
+    // client area scrolled as the user left it; any other focus within a client area brings the
+    // control into view there, as Tab does in Chromium, which Firefox and WebKit leave undone
+    // for a control partly or wholly scrolled out of a client area (see createWindow).
+    let focusingInPlace = false;
+    function focusInPlace(element) {
+        focusingInPlace = true;
+        try {
+            element.focus({ preventScroll: true });
+        } finally {
+            focusingInPlace = false;
+        }
+    }
+
     // Gives the focus to the control that had it when the window was last active, else to its
     // first tab stop, else to the window itself. A text box that gets the focus this way has its
     // text selected, as when Tab reaches it.
@@ -29,7 +48,7 @@ const PageWindows = (() => {
         const last = win.lastFocus;
         const target = last && win.contains(last) && last.isConnected ? last
             : win.querySelector("[data-tab-first]") || win;
-        target.focus({ preventScroll: true });
+        focusInPlace(target);
         if (target.matches("input[type=text]")) target.select();
     }
 
@@ -157,14 +176,28 @@ const PageWindows = (() => {
         // browser's. A window with tab stops of its own keeps Tab among them.
         const closeBox = win.querySelector(".close");
         win.addEventListener("keydown", (event) => {
-            if (event.key === "Tab" && !win.querySelector("[data-tab-first]")) {
+            if (keyOf(event) === "Tab" && !win.querySelector("[data-tab-first]")) {
                 event.preventDefault();
                 closeBox.focus();
             }
         });
+        // Firefox at times scrolls a client area once more after Tab has moved the focus in it,
+        // away from the control it focused: the control that came into view stays in view until
+        // the user scrolls the area by wheel, pointer or finger.
+        const client = win.querySelector(".client");
+        let keepInView = false;
+        const reveal = () => {
+            if (keepInView && client.contains(document.activeElement))
+                document.activeElement.scrollIntoView({ block: "nearest", inline: "nearest" });
+        };
+        for (const type of ["wheel", "pointerdown"])
+            client.addEventListener(type, () => { keepInView = false; }, { passive: true });
+        client.addEventListener("scroll", reveal, { passive: true });
         win.addEventListener("focusin", (event) => {
             if (event.target !== closeBox) win.lastFocus = event.target;
             raise(win);
+            keepInView = !focusingInPlace && client.contains(event.target);
+            reveal();
         });
         // A click on the ground of an inactive window activates it as it was; a click on the
         // ground of the active one leaves the focus where it is.
@@ -221,7 +254,7 @@ const PageWindows = (() => {
         const owner = back && back.closest && back.closest(".window");
         if (owner && !owner.hidden) {
             raise(owner);
-            back.focus({ preventScroll: true });
+            focusInPlace(back);
         } else {
             hideWindow(win);
         }
@@ -238,7 +271,7 @@ const PageWindows = (() => {
         last.dataset.tabLast = "";
         const win = first.closest(".window");
         win.addEventListener("keydown", (event) => {
-            if (event.key !== "Tab" || event.altKey || event.ctrlKey) return;
+            if (keyOf(event) !== "Tab" || event.altKey || event.ctrlKey) return;
             const wrapTo = event.shiftKey ? (event.target === first ? last : null)
                 : (event.target === last ? first : null);
             if (wrapTo) {
@@ -250,7 +283,7 @@ const PageWindows = (() => {
     }
 
     return {
-        windows, focusWindow, activeWindow, leaveSelection, createWindow, showWindow, hideWindow,
+        keyOf, windows, focusInPlace, focusWindow, activeWindow, leaveSelection, createWindow, showWindow, hideWindow,
         showModal, endModal, orderTabStops,
     };
 })();
