@@ -1,6 +1,7 @@
 #include "BehaviourTable.h"
 #include "Exception.h"
 #include "Program.h"
+#include "Programs.h"
 #include "Sheet.h"
 #include "Unit1.h"
 #include "Unit2.h"
@@ -32,19 +33,6 @@ namespace {
 using namespace std::chrono_literals;
 using TBoxTexts = std::map<std::string, std::wstring>;
 
-// The program's windows, created as the program main creates them, with Main shown.
-class TProgram {
-public:
-    TProgram() {
-        InitializeProgram();
-        Main->Show();
-        Application->ProcessMessages();
-    }
-
-private:
-    TApplication FApplication;
-};
-
 HWND Control(const std::string& name) {
     for (HWND child = GetWindow(Main->Handle(), GW_CHILD); child;
          child = GetWindow(child, GW_HWNDNEXT))
@@ -53,14 +41,6 @@ HWND Control(const std::string& name) {
             return child;
     FAIL("no control " << name);
     return nullptr;
-}
-
-std::wstring Text(HWND window) {
-    const auto length = SendMessageW(window, WM_GETTEXTLENGTH, 0, 0);
-    std::wstring text(length + 1, L'\0');
-    SendMessageW(window, WM_GETTEXT, length + 1, reinterpret_cast<LPARAM>(text.data()));
-    text.resize(length);
-    return text;
 }
 
 void Type(const std::string& box, const std::wstring& text) {
@@ -82,17 +62,8 @@ void ChooseMenu(const TMenuItem* item) {
 TBoxTexts ReadBoxes() {
     TBoxTexts boxes;
     for (const std::string& name : SheetBoxNames())
-        boxes[name] = Text(Control(name));
+        boxes[name] = WindowText(Control(name));
     return boxes;
-}
-
-// Waits on another thread until ready() holds, at most ten seconds.
-bool WaitFor(const std::function<bool()>& ready) {
-    for (auto end = std::chrono::steady_clock::now() + 10s; std::chrono::steady_clock::now() < end;
-         std::this_thread::sleep_for(10ms))
-        if (ready())
-            return true;
-    return false;
 }
 
 struct TCaughtBox {
@@ -129,12 +100,6 @@ std::vector<HWND> MessageBoxes(DWORD process = GetCurrentProcessId()) {
     return boxes.Found;
 }
 
-RECT ScreenRect(HWND window) {
-    RECT rect{};
-    GetWindowRect(window, &rect);
-    return rect;
-}
-
 bool Contains(const RECT& outer, const RECT& inner) {
     return inner.left >= outer.left && inner.top >= outer.top && inner.right <= outer.right &&
            inner.bottom <= outer.bottom;
@@ -150,7 +115,7 @@ BOOL CALLBACK ReadBoxText(HWND child, LPARAM text) {
     wchar_t name[16]{};
     if (GetClassNameW(child, name, 16) && std::wstring_view(name) == L"Static" &&
         (GetWindowLongPtrW(child, GWL_STYLE) & SS_TYPEMASK) != SS_ICON)
-        *reinterpret_cast<std::wstring*>(text) += Text(child);
+        *reinterpret_cast<std::wstring*>(text) += WindowText(child);
     return TRUE;
 }
 
@@ -161,7 +126,7 @@ std::optional<TCaughtBox> CatchMessageBox(const std::function<void()>& action) {
     std::optional<TCaughtBox> caught;
     std::thread watcher([&] {
         HWND box = nullptr;
-        WaitFor([&] {
+        WaitUntil([&] {
             const std::vector<HWND> boxes = MessageBoxes();
             box = boxes.empty() ? nullptr : boxes.front();
             return done || box;
@@ -171,7 +136,7 @@ std::optional<TCaughtBox> CatchMessageBox(const std::function<void()>& action) {
         MONITORINFO monitor{};
         monitor.cbSize = sizeof(monitor);
         GetMonitorInfoW(MonitorFromWindow(box, MONITOR_DEFAULTTONEAREST), &monitor);
-        TCaughtBox seen{Text(box),
+        TCaughtBox seen{WindowText(box),
                         {},
                         GetWindow(box, GW_OWNER),
                         Main && IsWindowEnabled(Main->Handle()),
@@ -188,6 +153,14 @@ std::optional<TCaughtBox> CatchMessageBox(const std::function<void()>& action) {
     done = true;
     watcher.join();
     return caught;
+}
+
+// Runs the program main on a command line as the program file's own, with this start-up and
+// loop in place of the program's; its exit code.
+int RunMain(const std::function<void()>& program) {
+    char name[] = "sumarel";
+    char* argv[] = {name, nullptr};
+    return RunProgram(argv, program);
 }
 
 void PressTab() {
@@ -207,10 +180,10 @@ TEST_CASE("Main opens where it was designed, owned by the window that carries th
     CHECK(frame.top == 124);
     CHECK(frame.right - frame.left == 649);
     CHECK(frame.bottom - frame.top == 576);
-    CHECK(Text(Main->Handle()) == L"Sumarel v0.7");
+    CHECK(WindowText(Main->Handle()) == L"Sumarel v0.7");
     HWND owner = GetWindow(Main->Handle(), GW_OWNER);
     CHECK(owner == Application->Handle());
-    CHECK(Text(owner) == L"Sumarel");
+    CHECK(WindowText(owner) == L"Sumarel");
     CHECK(GetWindow(Help->Handle(), GW_OWNER) == owner);
     CHECK(GetWindow(About->Handle(), GW_OWNER) == owner);
     CHECK(GetFocus() == Control("M1"));
@@ -448,21 +421,10 @@ std::vector<TDesignedControl> MainLayout() {
     return layout;
 }
 
-int Scaled(int designed, UINT dpi) {
-    return MulDiv(designed, static_cast<int>(dpi), 96);
-}
-
 // The DPI the test runs at: the one its ctest entry set in the Wine prefix, else 96.
 UINT TestDpi() {
     const char* dpi = std::getenv("SUMAREL_TEST_DPI");
     return dpi ? static_cast<UINT>(std::stoi(dpi)) : 96;
-}
-
-RECT ClientBounds(HWND control) {
-    RECT bounds;
-    GetWindowRect(control, &bounds);
-    MapWindowPoints(nullptr, Main->Handle(), reinterpret_cast<POINT*>(&bounds), 2);
-    return bounds;
 }
 
 LOGFONTW FontOf(HWND control) {
@@ -472,22 +434,10 @@ LOGFONTW FontOf(HWND control) {
     return font;
 }
 
-SIZE TextExtent(HWND control) {
-    const std::wstring text = Text(control);
-    HDC screen = GetDC(nullptr);
-    const HGDIOBJ previous =
-        SelectObject(screen, reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0)));
-    SIZE extent{};
-    GetTextExtentPoint32W(screen, text.c_str(), static_cast<int>(text.size()), &extent);
-    SelectObject(screen, previous);
-    ReleaseDC(nullptr, screen);
-    return extent;
-}
-
 // The room a control leaves its caption: a push button its face within the frame, a check box or
 // radio button what lies right of its glyph, a group box its top edge beyond the corners.
 int CaptionRoom(HWND control, UINT dpi) {
-    const int width = ClientBounds(control).right - ClientBounds(control).left;
+    const int width = BoundsInParent(control).right - BoundsInParent(control).left;
     switch (GetWindowLongPtrW(control, GWL_STYLE) & BS_TYPEMASK) {
     case BS_PUSHBUTTON:
         return width - Scaled(4, dpi);
@@ -505,7 +455,7 @@ void CheckMainLayout(UINT dpi) {
     for (const TDesignedControl& design : MainLayout()) {
         CAPTURE(design.Name);
         HWND control = Control(design.Name);
-        const RECT bounds = ClientBounds(control);
+        const RECT bounds = BoundsInParent(control);
         CHECK(bounds.left == Scaled(design.Bounds.Left, dpi));
         CHECK(bounds.top == Scaled(design.Bounds.Top, dpi));
         const LOGFONTW font = FontOf(control);
@@ -567,15 +517,6 @@ TEST_CASE("DPI: Main is laid out at the system's DPI, its client area and contro
 }
 
 namespace {
-
-// COM on the test's thread, for the accessible objects it asks for.
-class TComScope {
-public:
-    TComScope() { CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED); }
-    ~TComScope() { CoUninitialize(); }
-    TComScope(const TComScope&) = delete;
-    TComScope& operator=(const TComScope&) = delete;
-};
 
 // What a screen reader reads of a control through its accessible object.
 struct TAccessibleReading {
@@ -644,9 +585,7 @@ TEST_CASE("Screen readers read each box by its own name, with its role and text"
 TEST_CASE("Konec ends the message loop, and the program main with exit code 0") {
     int exitCode = -1;
     const auto box = CatchMessageBox([&] {
-        char name[] = "sumarel";
-        char* argv[] = {name, nullptr};
-        exitCode = RunProgram(argv, [] {
+        exitCode = RunMain([] {
             InitializeProgram();
             PostMessageW(Main->Handle(), WM_COMMAND, Main->Konec1->Command(), 0);
             Application->Run();
@@ -660,9 +599,7 @@ TEST_CASE("Konec ends the message loop, and the program main with exit code 0") 
 TEST_CASE("A failed start-up shows Application Error and ends with exit code 1") {
     int exitCode = -1;
     const auto box = CatchMessageBox([&] {
-        char name[] = "sumarel";
-        char* argv[] = {name, nullptr};
-        exitCode = RunProgram(argv, [] {
+        exitCode = RunMain([] {
             Application->CreateForm(Main);
             throw std::runtime_error("no room");
         });
@@ -677,97 +614,21 @@ TEST_CASE("A failed start-up shows Application Error and ends with exit code 1")
 
 namespace {
 
-struct TProcessWindow {
-    DWORD Process;
-    HWND Found;
-};
-
-BOOL CALLBACK FindMainOfProcess(HWND window, LPARAM search) {
-    auto* wanted = reinterpret_cast<TProcessWindow*>(search);
-    DWORD process = 0;
-    GetWindowThreadProcessId(window, &process);
-    if (process == wanted->Process && IsWindowVisible(window) && Text(window) == L"Sumarel v0.7") {
-        wanted->Found = window;
-        return FALSE;
-    }
-    return TRUE;
+// The child of Main at this place in its client area.
+HWND ChildAt(HWND main, POINT place) {
+    for (HWND child = GetWindow(main, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
+        if (const RECT bounds = BoundsInParent(child);
+            bounds.left == place.x && bounds.top == place.y)
+            return child;
+    FAIL("no control at " << place.x << ", " << place.y);
+    return nullptr;
 }
-
-// The program file run as a process of its own, as another program on the desktop meets it: its
-// windows are reached only through their handles and messages.
-class TProgramProcess {
-public:
-    TProgramProcess() {
-        // The program file as Wine sees the build's path, through its drive Z:.
-        std::wstring program = L"Z:" + Widen(SUMAREL_PROGRAM);
-        std::replace(program.begin(), program.end(), L'/', L'\\');
-        STARTUPINFOW startup{};
-        startup.cb = sizeof(startup);
-        REQUIRE(CreateProcessW(program.c_str(), nullptr, nullptr, nullptr, FALSE, 0, nullptr,
-                               nullptr, &startup, &FProcess));
-        TProcessWindow main{FProcess.dwProcessId, nullptr};
-        WaitFor([&] {
-            EnumWindows(&FindMainOfProcess, reinterpret_cast<LPARAM>(&main));
-            return main.Found != nullptr;
-        });
-        FMain = main.Found;
-        REQUIRE(FMain);
-    }
-    ~TProgramProcess() {
-        if (WaitForSingleObject(FProcess.hProcess, 0) != WAIT_OBJECT_0)
-            TerminateProcess(FProcess.hProcess, 99);
-        CloseHandle(FProcess.hThread);
-        CloseHandle(FProcess.hProcess);
-    }
-    TProgramProcess(const TProgramProcess&) = delete;
-    TProgramProcess& operator=(const TProgramProcess&) = delete;
-
-    DWORD Id() const { return FProcess.dwProcessId; }
-    HWND MainWindow() const { return FMain; }
-    // Whether the program still runs and answers its messages.
-    bool Answers() const {
-        DWORD_PTR result = 0;
-        return WaitForSingleObject(FProcess.hProcess, 0) == WAIT_TIMEOUT &&
-               SendMessageTimeoutW(FMain, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 5000, &result);
-    }
-    // The child of Main with this caption, or at this place in its client area.
-    HWND Child(const std::wstring& caption) const {
-        for (HWND child = GetWindow(FMain, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
-            if (Text(child) == caption)
-                return child;
-        FAIL("no control " << Narrow(caption));
-        return nullptr;
-    }
-    HWND Child(POINT place) const {
-        for (HWND child = GetWindow(FMain, GW_CHILD); child;
-             child = GetWindow(child, GW_HWNDNEXT)) {
-            RECT bounds = ScreenRect(child);
-            MapWindowPoints(nullptr, FMain, reinterpret_cast<POINT*>(&bounds), 2);
-            if (bounds.left == place.x && bounds.top == place.y)
-                return child;
-        }
-        FAIL("no control at " << place.x << ", " << place.y);
-        return nullptr;
-    }
-    // Closes Main by its close box; the exit code, or 99 when the program did not end.
-    DWORD Close() const {
-        PostMessageW(FMain, WM_CLOSE, 0, 0);
-        DWORD exitCode = 99;
-        if (WaitForSingleObject(FProcess.hProcess, 20000) == WAIT_OBJECT_0)
-            GetExitCodeProcess(FProcess.hProcess, &exitCode);
-        return exitCode;
-    }
-
-private:
-    PROCESS_INFORMATION FProcess{};
-    HWND FMain = nullptr;
-};
 
 } // namespace
 
 TEST_CASE("The program file opens Main where designed and ends with exit code 0 when it closes") {
-    const TProgramProcess program;
-    const RECT frame = ScreenRect(program.MainWindow());
+    const TSumarelProcess program;
+    const RECT frame = ScreenRect(program.Main());
     CHECK(frame.left == 192);
     CHECK(frame.top == 124);
     // Menus belong to their process under Wine, so the close box stands in for Konec here.
@@ -775,9 +636,10 @@ TEST_CASE("The program file opens Main where designed and ends with exit code 0 
 }
 
 TEST_CASE("Another program's window in a command, or data it writes into ours, crashes nothing") {
-    const TProgramProcess program;
-    HWND main = program.MainWindow();
+    const TSumarelProcess program;
+    HWND main = program.Main();
     HWND total = program.Child(L"Celková délka");
+    REQUIRE(total);
     // A window of this process whose user data the program could take for a pointer.
     HWND foreign = CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
                                    GetModuleHandleW(nullptr), nullptr);
@@ -793,45 +655,52 @@ TEST_CASE("Another program's window in a command, or data it writes into ours, c
 
     // The sheet still works.
     const std::wstring minutes = L"2";
-    SendMessageW(program.Child(POINT{112, 88}), WM_SETTEXT, 0,
+    SendMessageW(ChildAt(main, POINT{112, 88}), WM_SETTEXT, 0,
                  reinterpret_cast<LPARAM>(minutes.c_str()));
     PostMessageW(total, BM_CLICK, 0, 0);
-    HWND cm = program.Child(POINT{280, 456});
-    CHECK(WaitFor([&] { return Text(cm) == L"2"; }));
+    HWND cm = ChildAt(main, POINT{280, 456});
+    CHECK(WaitUntil([&] { return WindowText(cm) == L"2"; }));
     DestroyWindow(foreign);
     CHECK(program.Close() == 0);
 }
 
 TEST_CASE("Commands another program posts behind the error box do nothing") {
-    const TProgramProcess program;
-    HWND m1 = program.Child(POINT{112, 88});
-    HWND s16 = program.Child(POINT{520, 312});
+    const TSumarelProcess program;
+    HWND m1 = ChildAt(program.Main(), POINT{112, 88});
+    HWND s16 = ChildAt(program.Main(), POINT{520, 312});
     const std::wstring bad = L"x";
     SendMessageW(m1, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(bad.c_str()));
     // Handled after everything posted before it, as it changes S16.
     const auto afterPosted = [&] {
-        const std::wstring before = Text(s16);
+        const std::wstring before = WindowText(s16);
         PostMessageW(s16, WM_CHAR, L'7', 1);
-        return WaitFor([&] { return Text(s16) != before; });
+        return WaitUntil([&] { return WindowText(s16) != before; });
     };
 
+    HWND total = program.Child(L"Celková délka");
+    HWND track1 = program.Child(L"Track 1");
+    REQUIRE(total);
+    REQUIRE(track1);
     for (int click = 0; click < 50; ++click)
-        PostMessageW(program.Child(L"Celková délka"), BM_CLICK, 0, 0);
-    REQUIRE(WaitFor([&] { return !MessageBoxes(program.Id()).empty(); }));
-    for (const wchar_t* command : {L"Vyčistit formulář", L"Zrušit označení"})
-        PostMessageW(program.Child(command), BM_CLICK, 0, 0);
+        PostMessageW(total, BM_CLICK, 0, 0);
+    REQUIRE(WaitUntil([&] { return !MessageBoxes(program.Id()).empty(); }));
+    for (const wchar_t* caption : {L"Vyčistit formulář", L"Zrušit označení"}) {
+        HWND command = program.Child(caption);
+        REQUIRE(command);
+        PostMessageW(command, BM_CLICK, 0, 0);
+    }
     REQUIRE(afterPosted());
     const std::vector<HWND> boxes = MessageBoxes(program.Id());
     CHECK(boxes.size() == 1);
-    CHECK(Text(m1) == bad);
-    CHECK(SendMessageW(program.Child(L"Track 1"), BM_GETCHECK, 0, 0) == BST_CHECKED);
+    CHECK(WindowText(m1) == bad);
+    CHECK(SendMessageW(track1, BM_GETCHECK, 0, 0) == BST_CHECKED);
 
     for (HWND box : boxes)
         PostMessageW(box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED),
                      reinterpret_cast<LPARAM>(GetDlgItem(box, IDOK)));
     REQUIRE(afterPosted());
     CHECK(MessageBoxes(program.Id()).empty());
-    CHECK(IsWindowEnabled(program.MainWindow()));
+    CHECK(IsWindowEnabled(program.Main()));
     CHECK(program.Close() == 0);
 }
 
@@ -848,16 +717,16 @@ bool WholeTextSelected(HWND box) {
     DWORD start = 1;
     DWORD end = 0;
     SendMessageW(box, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
-    return start == 0 && end == Text(box).size();
+    return start == 0 && end == WindowText(box).size();
 }
 
 // Runs an action while About is shown modally, and closes About after it.
 void WhileAboutIsUp(const std::function<void()>& action) {
     std::thread watcher([&] {
-        if (WaitFor([] { return IsWindowVisible(About->Handle()) != 0; }))
+        if (WaitUntil([] { return IsWindowVisible(About->Handle()) != 0; }))
             action();
         // About, disabled behind a message box the action opened, could not close.
-        WaitFor([] {
+        WaitUntil([] {
             for (HWND box : MessageBoxes())
                 PostMessageW(box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED),
                              reinterpret_cast<LPARAM>(GetDlgItem(box, IDOK)));
@@ -941,19 +810,17 @@ TEST_CASE("Started minimised, the program restored from its taskbar entry takes 
     bool hidden = false;
     const DWORD thread = GetCurrentThreadId();
     std::thread watcher([&] {
-        WaitFor([] { return Application && IsIconic(Application->Handle()); });
+        WaitUntil([] { return Application && IsIconic(Application->Handle()); });
         hidden = !IsWindowVisible(Main->Handle());
         PostMessageW(Application->Handle(), WM_SYSCOMMAND, SC_RESTORE, 0);
-        restored = WaitFor([&] {
+        restored = WaitUntil([&] {
             return IsWindowVisible(Main->Handle()) && GetGUIThreadInfo(thread, &seen) &&
                    seen.hwndActive == Main->Handle() && seen.hwndFocus != nullptr;
         });
         PostMessageW(Main->Handle(), WM_CLOSE, 0, 0);
     });
-    char name[] = "sumarel";
-    char* argv[] = {name, nullptr};
     HWND m1 = nullptr;
-    RunProgram(argv, [&] {
+    RunMain([&] {
         Application->Title = "Sumarel";
         Application->ShowCommand = scMinimizedNoActivate;
         Application->CreateForm(Main);
@@ -997,9 +864,7 @@ TEST_CASE("The JPEG kind is registered before main, and the logo is decoded thro
         });
     int exitCode = -1;
     const auto box = CatchMessageBox([&] {
-        char name[] = "sumarel";
-        char* argv[] = {name, nullptr};
-        exitCode = RunProgram(argv, [] {
+        exitCode = RunMain([] {
             Application->CreateForm(Main);
             Application->CreateForm(About);
         });
@@ -1037,11 +902,11 @@ TEST_CASE("Commands posted to Main behind About do nothing") {
         PostMessageW(Main->Handle(), WM_COMMAND, Main->Npovda1->Command(), 0);
         // Posted last, so it is handled after the clicks.
         PostMessageW(Control("S16"), WM_CHAR, L'7', 1);
-        WaitFor([] { return Text(Control("S16")) != L"0"; });
+        WaitUntil([] { return WindowText(Control("S16")) != L"0"; });
         boxes = MessageBoxes().size();
     });
     CHECK(boxes == 0);
-    CHECK(Text(Control("M1")) == L"x");
+    CHECK(WindowText(Control("M1")) == L"x");
     CHECK(SheetTicks() == std::string(16, '1'));
     CHECK(!IsWindowVisible(Help->Handle()));
 }
@@ -1180,7 +1045,8 @@ private:
                 return IsWindowVisible(modal) ? rest : "no " + rest;
             });
         if (what == "box")
-            return expect([&] { return words.at(1) + " " + Narrow(Text(Control(words.at(1)))); });
+            return expect(
+                [&] { return words.at(1) + " " + Narrow(WindowText(Control(words.at(1)))); });
         if (what == "focus" || what == "menu" || what == "item") {
             rest = what + " " + rest;
             return expect([&] { return MenuState(); });
@@ -1268,13 +1134,13 @@ private:
         std::size_t next = index;
         std::thread watcher([&] {
             const auto inMenu = [this] { return (GuiState().flags & GUI_INMENUMODE) != 0; };
-            WaitFor([&] { return done || IsWindowVisible(About->Handle()) || inMenu(); });
+            WaitUntil([&] { return done || IsWindowVisible(About->Handle()) || inMenu(); });
             if (done)
                 return;
             if (inMenu()) {
                 failure = Run(index + 1, FSteps.size());
                 next = FSteps.size();
-                WaitFor([&] {
+                WaitUntil([&] {
                     if (inMenu())
                         PostMessageW(GuiState().hwndActive, WM_KEYDOWN, VK_ESCAPE, 1);
                     return !inMenu();
@@ -1287,7 +1153,7 @@ private:
             failure = Run(index + 1, close);
             next = close;
             // Closed last even after a failure, so that the test goes on.
-            WaitFor([] {
+            WaitUntil([] {
                 for (HWND box : MessageBoxes())
                     PostMessageW(box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED),
                                  reinterpret_cast<LPARAM>(GetDlgItem(box, IDOK)));

@@ -1,3 +1,4 @@
+#include "PlainForm.h"
 #include "platform/Application.h"
 #include "platform/qt/CaretBlink.h"
 
@@ -12,21 +13,14 @@
 #include <optional>
 #include <utility>
 #ifdef SUMAREL_SCREEN_READER
-#include <QtGui/private/qguiapplication_p.h>
-#include <QtGui/qpa/qplatformaccessibility.h>
-#include <QtGui/qpa/qplatformintegration.h>
+#include "ListenAsScreenReader.h"
 #endif
 
 namespace {
 
-// A bare form to hold the boxes under test.
-class TPlainForm : public TForm {
-public:
-    TPlainForm()
-        : TForm({"Plain", "Plain", {100, 100, 300, 200}, {13, false, clWhite}, clWindowFrame}) {}
-};
-
-TPlainForm* Form = nullptr;
+// The form that holds the boxes under test.
+using TBoxForm = TPlainForm<300>;
+TBoxForm* Form = nullptr;
 
 // Texts long enough for the box to draw them itself, and their short twins that Qt draws.
 const QString Opening = "12 345 6789 ";
@@ -130,13 +124,7 @@ private:
     }
 
 private slots:
-    void init() {
-        FApplication.emplace();
-        Application->Initialize();
-        Application->CreateForm(Form);
-        Form->Show();
-        QVERIFY(QTest::qWaitForWindowExposed(Form));
-    }
+    void init() { QVERIFY(TBoxForm::ShowIn(FApplication, Form)); }
     void cleanup() {
         if (QTimer* timer = CaretBlinkTimer())
             timer->setInterval(CaretBlinkTimeout);
@@ -524,16 +512,9 @@ private slots:
         box->setFocus();
         box->end(false);
         QGuiApplication::clipboard()->setText("4321");
-        // Changes are reported only while a screen reader listens.
-        QPlatformAccessibility* platform =
-            QGuiApplicationPrivate::platformIntegration()->accessibility();
-        QVERIFY(platform);
         TextChanges.clear();
-        platform->setActive(true);
-        QAccessible::installUpdateHandler(&NoteTextChange);
-        QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
-        QAccessible::installUpdateHandler(nullptr);
-        platform->setActive(false);
+        QVERIFY(ListenAsScreenReader(
+            &NoteTextChange, [&] { QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier); }));
         QCOMPARE(box->text(), LongText + "4321");
         // Only what changed: a reader sent the whole text again would read it all again.
         const QList<std::tuple<int, QString, QString>> pasted = {

@@ -1,3 +1,4 @@
+#include "PlainForm.h"
 #include "platform/Application.h"
 
 #include <QAccessible>
@@ -15,21 +16,14 @@
 #include <optional>
 #include <random>
 #ifdef SUMAREL_SCREEN_READER
-#include <QtGui/private/qguiapplication_p.h>
-#include <QtGui/qpa/qplatformaccessibility.h>
-#include <QtGui/qpa/qplatformintegration.h>
+#include "ListenAsScreenReader.h"
 #endif
 
 namespace {
 
-// A bare form to hold the box under test and Qt's own line edit beside it.
-class TPlainForm : public TForm {
-public:
-    TPlainForm()
-        : TForm({"Plain", "Plain", {100, 100, 420, 200}, {13, false, clWhite}, clWindowFrame}) {}
-};
-
-TPlainForm* Form = nullptr;
+// A form to hold the box under test and Qt's own line edit beside it.
+using TBoxForm = TPlainForm<420>;
+TBoxForm* Form = nullptr;
 
 // The kinds of text the boxes hold: each a pool of words, repeated to the length wanted.
 QStringList Words(const QString& kind) {
@@ -548,11 +542,7 @@ private:
 
 private slots:
     void init() {
-        FApplication.emplace();
-        Application->Initialize();
-        Application->CreateForm(Form);
-        Form->Show();
-        QVERIFY(QTest::qWaitForWindowExposed(Form));
+        QVERIFY(TBoxForm::ShowIn(FApplication, Form));
         NewBoxes();
     }
     void cleanup() {
@@ -731,9 +721,6 @@ private slots:
         QFETCH(int, length);
         QFETCH(QStringList, actions);
         QFETCH(QStringList, beyondQt);
-        QPlatformAccessibility* platform =
-            QGuiApplicationPrivate::platformIntegration()->accessibility();
-        QVERIFY(platform);
         QList<QStringList> heard;
         for (QLineEdit* box : {FReference, static_cast<QLineEdit*>(FBox)}) {
             box->setText(MakeText("words", length));
@@ -742,14 +729,12 @@ private slots:
             box->repaint();
             Heard.clear();
             Listened = box;
-            platform->setActive(true);
-            QAccessible::installUpdateHandler(&Hear);
-            for (const QString& action : actions) {
-                Perform(box, action);
-                box->repaint();
-            }
-            QAccessible::installUpdateHandler(nullptr);
-            platform->setActive(false);
+            QVERIFY(ListenAsScreenReader(&Hear, [&] {
+                for (const QString& action : actions) {
+                    Perform(box, action);
+                    box->repaint();
+                }
+            }));
             heard << Heard;
         }
         QCOMPARE(heard[1], heard[0] + beyondQt);
