@@ -328,6 +328,34 @@ private slots:
         QCOMPARE(box->text(), "0");
     }
 
+    // After a redo the box holds no selection the user never made, so the next key types at the
+    // cursor, however long the text: Qt marks a removal made from a selection's start with a
+    // selection that is none.
+    void RedoSelectsNothingUnasked_data() {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("a short text") << QString();
+        QTest::newRow("a long text") << LongText;
+    }
+    void RedoSelectsNothingUnasked() {
+        QFETCH(QString, text);
+        TEdit* box = NewBox(text, 10);
+        box->setFocus();
+        box->end(false);
+        QTest::keyClicks(box, "125");
+        const std::pair<Qt::Key, Qt::KeyboardModifiers> keys[] = {
+            {Qt::Key_End, {}},
+            {Qt::Key_Left, Qt::ShiftModifier},
+            {Qt::Key_Delete, {}},
+            {Qt::Key_Z, Qt::ControlModifier},
+            {Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier}};
+        for (const auto& [key, modifiers] : keys)
+            QTest::keyClick(box, key, modifiers);
+        QCOMPARE(box->text(), text + "12");
+        QCOMPARE(box->selectedText(), QString());
+        QTest::keyClicks(box, "7");
+        QCOMPARE(box->text(), text + "127");
+    }
+
     // Keys change a long text where it lies, once the box has a copy of its own: a copy of a
     // text of megabytes for each key costs tens of milliseconds in fresh memory.
     void KeysChangeALongTextInPlace() {
@@ -501,6 +529,43 @@ private slots:
         QCOMPARE(box->text(), "65" + text.mid(1));
         editing->deleteText(0, 2);
         QCOMPARE(box->text(), text.mid(1));
+    }
+
+    // An edit by a screen reader or a dictation tool that ends at the text's end is a step of its
+    // own, as a paste is: typing that follows undoes without it.
+    void ScreenReaderEditAtTheEndIsAStepOfItsOwn_data() {
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<QString>("edit");
+        QTest::addColumn<QString>("dictated");
+        for (const QString& text : {ShortText, LongText}) {
+            const char* length = text == ShortText ? "short" : "long";
+            QTest::addRow("a new text, %s", length) << QString("12") << "set" << text;
+            QTest::addRow("an insertion at the end, %s", length) << text << "insert" << text + "34";
+            QTest::addRow("a deletion at the end, %s", length) << text + "34" << "delete" << text;
+        }
+    }
+    void ScreenReaderEditAtTheEndIsAStepOfItsOwn() {
+        QFETCH(QString, before);
+        QFETCH(QString, edit);
+        QFETCH(QString, dictated);
+        TEdit* box = NewBox(before, 10);
+        box->setFocus();
+        box->end(false);
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(box);
+        const auto end = static_cast<int>(before.size());
+        if (edit == "set")
+            accessible->setText(QAccessible::Value, dictated);
+        else if (edit == "insert")
+            accessible->editableTextInterface()->insertText(end, "34");
+        else
+            accessible->editableTextInterface()->deleteText(end - 2, end);
+        QCOMPARE(box->text(), dictated);
+        QTest::keyClicks(box, "x");
+        QTest::keyClick(box, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(box->text(), dictated);
+        QCOMPARE(box->selectedText(), QString());
+        QTest::keyClick(box, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(box->text(), before);
     }
 
     // A paste into a long text reaches a screen reader as the text pasted, and nothing more.

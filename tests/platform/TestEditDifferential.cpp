@@ -446,7 +446,8 @@ private:
     bool FCompareInputMethod = false;
 
     // What the box holds after each action. Of QLineEdit, with fault given, the run stops before
-    // a click in a long text that lands where the box cannot follow, and fault tells which.
+    // a click in a long text that lands where the box cannot follow, or a redo that selects what
+    // the user never selected, and fault tells which.
     QList<TOutcome> Run(QLineEdit* box, const QString& text, const QStringList& actions,
                         std::optional<qsizetype>* fault = nullptr) {
         QGuiApplication::clipboard()->setText("schránka");
@@ -470,6 +471,12 @@ private:
             }
             Perform(box, action);
             box->repaint();
+            // Qt's redo of a removal made from a selection's start selects from before the text's
+            // start, where the box selects nothing; what follows is Qt's garbled text.
+            if (fault && box->hasSelectedText() && box->selectionStart() < 0) {
+                *fault = i;
+                return {};
+            }
             outcomes.append({box->text(), box->cursorPosition(), box->selectionStart(),
                              box->selectedText(), QGuiApplication::clipboard()->text(),
                              HasPrimary()

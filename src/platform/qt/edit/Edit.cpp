@@ -242,7 +242,8 @@ void TEdit::Store(bool lent, qsizetype cursorBefore) {
 }
 
 // An edit by a screen reader: one undo step, as a paste is, where Qt's line edit would forget what
-// the user did before. As there, the cursor then stands at the end of the text.
+// the user did before. As there, the cursor then stands at the end of the text, where it may
+// already stand: typing that follows is a step of its own all the same.
 void TEdit::Replace(qsizetype from, qsizetype to, const QString& with) {
     Perform(
         [&](TLineText& line) {
@@ -250,6 +251,7 @@ void TEdit::Replace(qsizetype from, qsizetype to, const QString& with) {
             line.SetSelection(from, to - from);
             line.Insert(with);
             line.MoveCursor(line.Text.size(), false);
+            line.Separate();
         },
         true);
 }

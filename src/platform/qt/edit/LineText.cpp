@@ -147,13 +147,14 @@ void TLineText::Redo() {
             SelectionEnd = record.SelectionEnd;
             Cursor = record.Cursor;
             break;
+        // Qt takes the selection from the record, where a removal made from a selection's start
+        // keeps a marker (-1, 1) that is no selection the user made.
         case Removed:
         case Deleted:
         case RemovedSelection:
         case DeletedSelection:
             Change(record.First, record.Run, {});
-            SelectionStart = record.SelectionStart;
-            SelectionEnd = record.SelectionEnd;
+            Deselect();
             Cursor = record.First;
             break;
         }
@@ -320,7 +321,7 @@ void TLineText::RemoveSelectedText() {
     Add({Selection, 0, {}, SelectionStart, SelectionEnd, Cursor});
     if (SelectionStart <= Cursor && Cursor < SelectionEnd) {
         Add({DeletedSelection, SelectionStart,
-             Text.mid(SelectionStart, Cursor - SelectionStart + 1), -1, 1, 0});
+             Text.mid(SelectionStart, Cursor - SelectionStart + 1), -1, -1, 0});
         if (SelectionEnd - 1 > Cursor)
             Add({DeletedSelection, SelectionStart, Text.mid(Cursor + 1, SelectionEnd - Cursor - 1),
                  -1, -1, 0});
