@@ -541,7 +541,8 @@ private slots:
             const char* length = text == ShortText ? "short" : "long";
             QTest::addRow("a new text, %s", length) << QString("12") << "set" << text;
             QTest::addRow("an insertion at the end, %s", length) << text << "insert" << text + "34";
-            QTest::addRow("a deletion at the end, %s", length) << text + "34" << "delete" << text;
+            QTest::addRow("a deletion at the end, %s", length) << text + "34"
+                                                               << "delete" << text;
         }
     }
     void ScreenReaderEditAtTheEndIsAStepOfItsOwn() {

@@ -397,8 +397,8 @@ QRect InputMethodCursor(const QWidget& box) {
     return cursor.translated(0, -cursor.top());
 }
 
-// What a screen reader hears of the box listened to: the changes of its text and the moves of its
-// cursor, in order.
+// What a screen reader hears of the box listened to: the changes of its text, its selection and
+// the moves of its cursor, and any other report by its kind, in order.
 QStringList Heard;
 QObject* Listened = nullptr;
 
@@ -426,6 +426,14 @@ void Hear(QAccessibleEvent* event) {
     } else if (event->type() == QAccessible::TextCaretMoved) {
         Heard << QString("cursor at %1")
                      .arg(static_cast<QAccessibleTextCursorEvent*>(event)->cursorPosition());
+    } else if (event->type() == QAccessible::TextSelectionChanged) {
+        const auto* selection = static_cast<QAccessibleTextSelectionEvent*>(event);
+        Heard << QString("selection %1-%2, cursor at %3")
+                     .arg(selection->selectionStart())
+                     .arg(selection->selectionEnd())
+                     .arg(selection->cursorPosition());
+    } else {
+        Heard << QString("report of kind %1").arg(event->type());
     }
 }
 
@@ -702,7 +710,8 @@ private slots:
         }
     }
     // A screen reader hears of each edit of the box as of Qt's line edit: the change, with the
-    // characters removed or inserted and their place, and then the cursor where it now stands.
+    // characters removed or inserted and their place, then the selection if it changed, and then
+    // the cursor where it now stands.
     // Of an undo, which Qt's line edit keeps from it, it hears what the undo brought back.
     void ScreenReaderHearsAsFromQLineEdit_data() {
         QTest::addColumn<int>("length");
@@ -717,6 +726,10 @@ private slots:
             row("a delete", {"Right", "Del"});
             row("a cut", {"Shift+Right", "Shift+Right", "Ctrl+X"});
             row("a selection typed over", {"Shift+Right", "Shift+Right", "type x"});
+            row("a selection from its end typed over",
+                {"Right", "Right", "Shift+Left", "Shift+Left", "type x"});
+            row("a selection deleted", {"Shift+Right", "Shift+Right", "Del"});
+            row("a selection pasted over", {"Shift+Right", "Ctrl+V"});
             row("typing", {"Right", "type ab"});
             row("an undone delete", {"Right", "Right", "Del", "Ctrl+Z"}, {"inserted at 2: \"o\""});
         }

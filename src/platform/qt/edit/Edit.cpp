@@ -188,6 +188,7 @@ void TEdit::contextMenuEvent(QContextMenuEvent* event) {
 // Store gives Qt the text back.
 void TEdit::Perform(const std::function<void(TLineText&)>& action, bool edits) {
     const qsizetype cursorBefore = cursorPosition();
+    const std::pair selectionBefore(selectionStart(), selectionEnd());
     FLine.Text = text();
     FLine.Cursor = cursorPosition();
     FLine.SelectionStart = hasSelectedText() ? selectionStart() : 0;
@@ -200,15 +201,16 @@ void TEdit::Perform(const std::function<void(TLineText&)>& action, bool edits) {
         setText(QString());
     }
     action(FLine);
-    Store(lent, cursorBefore);
+    Store(lent, cursorBefore, selectionBefore);
     FLine.Text = QString();
 }
 
 // A long text is hidden from Qt's display before Qt sees it, so Qt never lays it out. Screen
-// readers hear, as from Qt's line edit, of the changes themselves, not of a new text, and then of
-// the cursor if it moved.
-void TEdit::Store(bool lent, qsizetype cursorBefore) {
+// readers hear, as from Qt's line edit, of the changes themselves, not of a new text, then of the
+// selection if the edit changed it, and then of the cursor if it moved.
+void TEdit::Store(bool lent, qsizetype cursorBefore, std::pair<int, int> selectionBefore) {
     const bool changed = !FLine.Changes.empty();
+    const bool edited = changed || lent;
     // Qt has let go of a long text for the edit; its display is still hidden.
     const bool wasLong = echoMode() == NoEcho;
     FEditing = true;
@@ -217,8 +219,11 @@ void TEdit::Store(bool lent, qsizetype cursorBefore) {
         TQtLineEditSeam::FollowLength(*this, FLine.Text.size());
     }
     {
-        const TQuietScreenReaders quiet(this, TQuietScreenReaders::TKept::Edits);
-        if (changed || lent)
+        // Qt's new text ends the selection before the edit is reported, as Qt's line edit never
+        // reports it.
+        const TQuietScreenReaders quiet(this, edited ? TQuietScreenReaders::TKept::EditsAndSelection
+                                                     : TQuietScreenReaders::TKept::Edits);
+        if (edited)
             setText(FLine.Text);
         const auto start = static_cast<int>(std::max<qsizetype>(FLine.SelectionStart, 0));
         const auto end = static_cast<int>(FLine.SelectionEnd);
@@ -232,6 +237,12 @@ void TEdit::Store(bool lent, qsizetype cursorBefore) {
     }
     FEditing = false;
     ReportChanges();
+    const std::pair selection(selectionStart(), selectionEnd());
+    if (QAccessible::isActive() && edited && selection != selectionBefore) {
+        QAccessibleTextSelectionEvent selected(this, selection.first, selection.second);
+        selected.setCursorPosition(cursorPosition());
+        QAccessible::updateAccessibility(&selected);
+    }
     // A selection reaches them as Qt reports it, with its cursor.
     if (QAccessible::isActive() && !hasSelectedText() && cursorPosition() != cursorBefore) {
         QAccessibleTextCursorEvent moved(this, cursorPosition());

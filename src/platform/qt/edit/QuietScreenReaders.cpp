@@ -17,7 +17,8 @@ void TQuietScreenReaders::Filter(QAccessibleEvent* event) {
     if (event->object() == Current->FBox &&
         (Current->FKept == TKept::Everything || type == QAccessible::TextUpdated ||
          type == QAccessible::TextCaretMoved || type == QAccessible::TextInserted ||
-         type == QAccessible::TextRemoved))
+         type == QAccessible::TextRemoved ||
+         (Current->FKept == TKept::EditsAndSelection && type == QAccessible::TextSelectionChanged)))
         return;
     // Any other report goes where it went before.
     const QAccessible::UpdateHandler self = QAccessible::installUpdateHandler(Current->FPrevious);

@@ -8,7 +8,8 @@
 // Qt lets go of the text for an edit, they hear nothing of the box at all.
 class TQuietScreenReaders {
 public:
-    enum class TKept { Edits, Everything };
+    // Qt's reports of the text and the cursor; those and of the selection; or all of the box's.
+    enum class TKept { Edits, EditsAndSelection, Everything };
 
     TQuietScreenReaders(QObject* box, TKept kept);
     ~TQuietScreenReaders();
