@@ -589,6 +589,32 @@ private slots:
 #endif
     }
 
+    // An edit of one box while another box stores its own, as from a handler of its text's
+    // change: each box's reports reach a screen reader, the change alone, and nothing of Qt's.
+    void AnEditInsideAnotherBoxsEditIsHeard() {
+        TEdit* first = NewBox("12", 10);
+        TEdit* second = NewBox(LongText, 40);
+        connect(first, &QLineEdit::textChanged, second, [second] {
+            QAccessible::queryAccessibleInterface(second)->editableTextInterface()->insertText(0,
+                                                                                               "7");
+        });
+        first->setFocus();
+        first->end(false);
+        TextChanges.clear();
+        const auto type = [first] { QTest::keyClick(first, Qt::Key_3); };
+#ifdef SUMAREL_SCREEN_READER
+        QVERIFY(ListenAsScreenReader(&NoteTextChange, type));
+        const QList<std::tuple<int, QString, QString>> heard = {{0, {}, "7"}, { 2, {}, "3" }};
+        QCOMPARE(TextChanges, heard);
+#else
+        type();
+#endif
+        QCOMPARE(first->text(), "123");
+        QCOMPARE(second->text(), "7" + LongText);
+        QTest::keyClick(first, Qt::Key_4);
+        QCOMPARE(second->text(), "77" + LongText);
+    }
+
     void SelectAllSelectsTheWholeText() {
         TEdit* box = NewBox(LongText, 10);
         box->setFocus();
