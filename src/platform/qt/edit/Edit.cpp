@@ -1,7 +1,8 @@
 #include "platform/qt/edit/Edit.h"
 
-#include "platform/Controls.h"
 #include "platform/qt/CaretBlink.h"
+#include "platform/qt/Place.h"
+#include "platform/qt/Text.h"
 #include "platform/qt/edit/EditAccessible.h"
 #include "platform/qt/edit/KeyCommand.h"
 #include "platform/qt/edit/QtLineEditSeam.h"

@@ -1,6 +1,5 @@
 #include "platform/qt/edit/EditAccessible.h"
 
-#include "platform/Controls.h"
 #include "platform/LongTextLength.h"
 #include "platform/qt/AccessibleText.h"
 

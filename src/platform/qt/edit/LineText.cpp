@@ -1,6 +1,5 @@
 #include "platform/qt/edit/LineText.h"
 
-#include "platform/Controls.h"
 #include "platform/LongTextLength.h"
 #include "platform/qt/Memory.h"
 
