@@ -72,8 +72,8 @@ void TEdit::focusInEvent(QFocusEvent* event) {
 }
 
 void TEdit::keyPressEvent(QKeyEvent* event) {
-    const std::optional<TKeyCommand> command = TKeyCommand::Of(
-        *event, !text().isEmpty() && !TLineText::IsRightToLeft(text()), !isReadOnly());
+    const std::optional<TKeyCommand> command =
+        TKeyCommand::Of(*event, !text().isEmpty() && !TLineText::IsRightToLeft(text()));
     if (command) {
         Perform(command->Perform, command->Edits);
         if (!command->Typed && QGuiApplication::clipboard()->supportsSelection())

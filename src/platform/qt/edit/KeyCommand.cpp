@@ -33,8 +33,7 @@ void TKeyCommand::Copy(const TLineText& line, QClipboard::Mode mode) {
 
 // Qt's line edit's handling of keys, in its order.
 // Qt's keys for the direction of the line: forward is left in right-to-left text.
-std::optional<TKeyCommand> TKeyCommand::Of(const QKeyEvent& event, bool leftToRight,
-                                           bool editable) {
+std::optional<TKeyCommand> TKeyCommand::Of(const QKeyEvent& event, bool leftToRight) {
     if (event.key() == Qt::Key_Enter || event.key() == Qt::Key_Return)
         return std::nullopt;
     using Key = QKeySequence::StandardKey;
@@ -122,14 +121,9 @@ std::optional<TKeyCommand> TKeyCommand::Of(const QKeyEvent& event, bool leftToRi
         return std::any_of(c.Keys.begin(), c.Keys.end(),
                            [&](Key key) { return event.matches(key); });
     });
-    const auto nothing = [](TLine&) {};
-    if (known != std::end(commands)) {
-        const bool allowed = editable || !known->Edits;
-        return TKeyCommand{allowed && known->Edits, false, allowed ? known->Perform : nothing};
-    }
+    if (known != std::end(commands))
+        return TKeyCommand{known->Edits, false, known->Perform};
     if (event.key() == Qt::Key_Backspace) {
-        if (!editable)
-            return TKeyCommand{false, false, nothing};
         if (event.modifiers().testFlag(Qt::ControlModifier))
             return TKeyCommand{true, false, [](TLine& l) {
                                    Word(l, true, false);
@@ -140,7 +134,7 @@ std::optional<TKeyCommand> TKeyCommand::Of(const QKeyEvent& event, bool leftToRi
     // Typed text, by the rules of Qt's line edit: printable or a format character, and not a
     // shortcut with Ctrl alone.
     const QString typed = event.text();
-    if (typed.isEmpty() || !editable)
+    if (typed.isEmpty())
         return std::nullopt;
     const QChar c = typed.front();
     const bool format = c.category() == QChar::Other_Format;
