@@ -140,11 +140,13 @@ void TLineText::Redo() {
             Change(record.First, {}, record.Run);
             Cursor = record.First + record.Run.size();
             break;
+        // Qt recorded a move with its cursor past the first character typed after it, which may
+        // be past the end of the text a redo ends with: the cursor stays at the end.
         case Separator:
         case Selection:
             SelectionStart = record.SelectionStart;
             SelectionEnd = record.SelectionEnd;
-            Cursor = record.Cursor;
+            Cursor = std::min(record.Cursor, Text.size());
             break;
         // Qt takes the selection from the record, where a removal made from a selection's start
         // keeps a marker (-1, 1) that is no selection the user made.
