@@ -455,7 +455,7 @@ private:
 
     // What the box holds after each action. Of QLineEdit, with fault given, the run stops before
     // a click in a long text that lands where the box cannot follow, or a redo that selects what
-    // the user never selected, and fault tells which.
+    // the user never selected or leaves the cursor past the end, and fault tells which.
     QList<TOutcome> Run(QLineEdit* box, const QString& text, const QStringList& actions,
                         std::optional<qsizetype>* fault = nullptr) {
         QGuiApplication::clipboard()->setText("schránka");
@@ -480,8 +480,10 @@ private:
             Perform(box, action);
             box->repaint();
             // Qt's redo of a removal made from a selection's start selects from before the text's
-            // start, where the box selects nothing; what follows is Qt's garbled text.
-            if (fault && box->hasSelectedText() && box->selectionStart() < 0) {
+            // start, and a redo to a move can leave its cursor past the end, where the box keeps
+            // both within the text; what follows is Qt's garbled text.
+            if (fault && ((box->hasSelectedText() && box->selectionStart() < 0) ||
+                          box->cursorPosition() > box->text().size())) {
                 *fault = i;
                 return {};
             }
