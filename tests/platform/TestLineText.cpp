@@ -1,27 +1,15 @@
-#include "platform/qt/edit/KeyCommand.h"
-#include "platform/qt/edit/LineText.h"
+#include "KeyOnModel.h"
 
-#include <QKeyEvent>
 #include <QTest>
 
 namespace {
 
-// A key as QKeySequence names it, or "type TEXT", or "paste TEXT", done on the text as a box
-// does it with the key's command.
+// A key, "type TEXT" or "paste TEXT", done on the text as a box does it.
 void Perform(TLineText& line, const QString& action) {
-    if (action.startsWith("paste ")) {
+    if (action.startsWith("paste "))
         line.Paste(action.mid(6));
-        return;
-    }
-    const bool typed = action.startsWith("type ");
-    const QKeyCombination key =
-        typed ? QKeyCombination(Qt::Key_unknown) : QKeySequence::fromString(action)[0];
-    const QKeyEvent event(QEvent::KeyPress, key.key(), key.keyboardModifiers(),
-                          typed ? action.mid(5) : QString());
-    const std::optional<TKeyCommand> command =
-        TKeyCommand::Of(event, !line.Text.isEmpty() && !line.IsRightToLeft());
-    if (command)
-        command->Perform(line);
+    else
+        KeyOnModel(line, action);
 }
 
 QString Selection(const TLineText& line) {

@@ -1,4 +1,4 @@
-#include "platform/qt/edit/KeyCommand.h"
+#include "KeyOnModel.h"
 #include "platform/qt/edit/QtLineEditSeam.h"
 
 #include <QApplication>
@@ -50,17 +50,6 @@ void Press(QLineEdit& box, const QString& action) {
     QTest::keyClick(&box, key.key(), key.keyboardModifiers());
 }
 
-// The same to the box's model of the text, by the key's command.
-void Press(TLineText& line, const QString& action) {
-    const bool typed = action.startsWith("type ");
-    const QKeyCombination key =
-        typed ? QKeyCombination(Qt::Key_unknown) : QKeySequence::fromString(action)[0];
-    const QKeyEvent event(QEvent::KeyPress, key.key(), key.keyboardModifiers(),
-                          typed ? action.mid(5) : QString());
-    if (const std::optional<TKeyCommand> command = TKeyCommand::Of(event, true))
-        command->Perform(line);
-}
-
 // The text, cursor and selection after the actions, and the texts each undo in turn brings back.
 struct TEdited {
     QString Text;
@@ -97,7 +86,7 @@ TEdited EditInTheModel(const QString& text, int cursor, const QStringList& actio
     line.Text = text;
     line.Cursor = cursor;
     for (const QString& action : actions)
-        Press(line, action);
+        KeyOnModel(line, action);
     TEdited edited{line.Text, line.Cursor, line.SelectedText(), {}};
     while (line.CanUndo() && edited.Undone.size() < 10) {
         line.Undo();
@@ -243,9 +232,9 @@ private slots:
         QCOMPARE(box.text(), "ab d");
         TLineText line;
         for (const QString& action : actions)
-            Press(line, action);
+            KeyOnModel(line, action);
         QCOMPARE(line.Cursor, 2);
-        Press(line, "type d");
+        KeyOnModel(line, "type d");
         QCOMPARE(line.Text, "abd");
     }
 };
