@@ -734,6 +734,8 @@ private slots:
             row("a selection pasted over", {"Shift+Right", "Ctrl+V"});
             row("typing", {"Right", "type ab"});
             row("an undone delete", {"Right", "Right", "Del", "Ctrl+Z"}, {"inserted at 2: \"o\""});
+            row("an undone cut", {"Shift+Right", "Shift+Right", "Ctrl+X", "Ctrl+Z"},
+                {"inserted at 0: \"sl\"", "selection 0-2, cursor at 2"});
         }
     }
     void ScreenReaderHearsAsFromQLineEdit() {
