@@ -220,8 +220,8 @@ void TEdit::Store(bool lent, qsizetype cursorBefore, std::pair<int, int> selecti
         TQtLineEditSeam::FollowLength(*this, FLine.Text.size());
     }
     {
-        // Qt's new text ends the selection before the edit is reported, as Qt's line edit never
-        // reports it.
+        // Qt's new text would report the selection ended before the edit; Qt's line edit reports
+        // it after, and so does the box below.
         const TQuietScreenReaders quiet(this, edited ? TQuietScreenReaders::TKept::EditsAndSelection
                                                      : TQuietScreenReaders::TKept::Edits);
         if (edited)
