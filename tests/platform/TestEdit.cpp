@@ -328,6 +328,34 @@ private slots:
         QCOMPARE(box->text(), "0");
     }
 
+    // After a redo the box holds no selection the user never made, so the next key types at the
+    // cursor, however long the text: Qt marks a removal made from a selection's start with a
+    // selection that is none.
+    void RedoSelectsNothingUnasked_data() {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("a short text") << QString();
+        QTest::newRow("a long text") << LongText;
+    }
+    void RedoSelectsNothingUnasked() {
+        QFETCH(QString, text);
+        TEdit* box = NewBox(text, 10);
+        box->setFocus();
+        box->end(false);
+        QTest::keyClicks(box, "125");
+        const std::pair<Qt::Key, Qt::KeyboardModifiers> keys[] = {
+            {Qt::Key_End, {}},
+            {Qt::Key_Left, Qt::ShiftModifier},
+            {Qt::Key_Delete, {}},
+            {Qt::Key_Z, Qt::ControlModifier},
+            {Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier}};
+        for (const auto& [key, modifiers] : keys)
+            QTest::keyClick(box, key, modifiers);
+        QCOMPARE(box->text(), text + "12");
+        QCOMPARE(box->selectedText(), QString());
+        QTest::keyClicks(box, "7");
+        QCOMPARE(box->text(), text + "127");
+    }
+
     // Keys change a long text where it lies, once the box has a copy of its own: a copy of a
     // text of megabytes for each key costs tens of milliseconds in fresh memory.
     void KeysChangeALongTextInPlace() {
@@ -503,6 +531,44 @@ private slots:
         QCOMPARE(box->text(), text.mid(1));
     }
 
+    // An edit by a screen reader or a dictation tool that ends at the text's end is a step of its
+    // own, as a paste is: typing that follows undoes without it.
+    void ScreenReaderEditAtTheEndIsAStepOfItsOwn_data() {
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<QString>("edit");
+        QTest::addColumn<QString>("dictated");
+        for (const QString& text : {ShortText, LongText}) {
+            const char* length = text == ShortText ? "short" : "long";
+            QTest::addRow("a new text, %s", length) << QString("12") << "set" << text;
+            QTest::addRow("an insertion at the end, %s", length) << text << "insert" << text + "34";
+            QTest::addRow("a deletion at the end, %s", length) << text + "34"
+                                                               << "delete" << text;
+        }
+    }
+    void ScreenReaderEditAtTheEndIsAStepOfItsOwn() {
+        QFETCH(QString, before);
+        QFETCH(QString, edit);
+        QFETCH(QString, dictated);
+        TEdit* box = NewBox(before, 10);
+        box->setFocus();
+        box->end(false);
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(box);
+        const auto end = static_cast<int>(before.size());
+        if (edit == "set")
+            accessible->setText(QAccessible::Value, dictated);
+        else if (edit == "insert")
+            accessible->editableTextInterface()->insertText(end, "34");
+        else
+            accessible->editableTextInterface()->deleteText(end - 2, end);
+        QCOMPARE(box->text(), dictated);
+        QTest::keyClicks(box, "x");
+        QTest::keyClick(box, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(box->text(), dictated);
+        QCOMPARE(box->selectedText(), QString());
+        QTest::keyClick(box, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(box->text(), before);
+    }
+
     // A paste into a long text reaches a screen reader as the text pasted, and nothing more.
     void ScreenReaderHearsOfAPasteIntoALongText() {
 #ifndef SUMAREL_SCREEN_READER
@@ -521,6 +587,32 @@ private slots:
             {static_cast<int>(LongText.size()), {}, "4321"}};
         QCOMPARE(TextChanges, pasted);
 #endif
+    }
+
+    // An edit of one box while another box stores its own, as from a handler of its text's
+    // change: each box's reports reach a screen reader, the change alone, and nothing of Qt's.
+    void AnEditInsideAnotherBoxsEditIsHeard() {
+        TEdit* first = NewBox("12", 10);
+        TEdit* second = NewBox(LongText, 40);
+        connect(first, &QLineEdit::textChanged, second, [second] {
+            QAccessible::queryAccessibleInterface(second)->editableTextInterface()->insertText(0,
+                                                                                               "7");
+        });
+        first->setFocus();
+        first->end(false);
+        TextChanges.clear();
+        const auto type = [first] { QTest::keyClick(first, Qt::Key_3); };
+#ifdef SUMAREL_SCREEN_READER
+        QVERIFY(ListenAsScreenReader(&NoteTextChange, type));
+        const QList<std::tuple<int, QString, QString>> heard = {{0, {}, "7"}, { 2, {}, "3" }};
+        QCOMPARE(TextChanges, heard);
+#else
+        type();
+#endif
+        QCOMPARE(first->text(), "123");
+        QCOMPARE(second->text(), "7" + LongText);
+        QTest::keyClick(first, Qt::Key_4);
+        QCOMPARE(second->text(), "77" + LongText);
     }
 
     void SelectAllSelectsTheWholeText() {

@@ -397,8 +397,8 @@ QRect InputMethodCursor(const QWidget& box) {
     return cursor.translated(0, -cursor.top());
 }
 
-// What a screen reader hears of the box listened to: the changes of its text and the moves of its
-// cursor, in order.
+// What a screen reader hears of the box listened to: the changes of its text, its selection and
+// the moves of its cursor, and any other report by its kind, in order.
 QStringList Heard;
 QObject* Listened = nullptr;
 
@@ -426,6 +426,14 @@ void Hear(QAccessibleEvent* event) {
     } else if (event->type() == QAccessible::TextCaretMoved) {
         Heard << QString("cursor at %1")
                      .arg(static_cast<QAccessibleTextCursorEvent*>(event)->cursorPosition());
+    } else if (event->type() == QAccessible::TextSelectionChanged) {
+        const auto* selection = static_cast<QAccessibleTextSelectionEvent*>(event);
+        Heard << QString("selection %1-%2, cursor at %3")
+                     .arg(selection->selectionStart())
+                     .arg(selection->selectionEnd())
+                     .arg(selection->cursorPosition());
+    } else {
+        Heard << QString("report of kind %1").arg(event->type());
     }
 }
 
@@ -446,7 +454,8 @@ private:
     bool FCompareInputMethod = false;
 
     // What the box holds after each action. Of QLineEdit, with fault given, the run stops before
-    // a click in a long text that lands where the box cannot follow, and fault tells which.
+    // a click in a long text that lands where the box cannot follow, or a redo that selects what
+    // the user never selected or leaves the cursor past the end, and fault tells which.
     QList<TOutcome> Run(QLineEdit* box, const QString& text, const QStringList& actions,
                         std::optional<qsizetype>* fault = nullptr) {
         QGuiApplication::clipboard()->setText("schránka");
@@ -470,6 +479,14 @@ private:
             }
             Perform(box, action);
             box->repaint();
+            // Qt's redo of a removal made from a selection's start selects from before the text's
+            // start, and a redo to a move can leave its cursor past the end, where the box keeps
+            // both within the text; what follows is Qt's garbled text.
+            if (fault && ((box->hasSelectedText() && box->selectionStart() < 0) ||
+                          box->cursorPosition() > box->text().size())) {
+                *fault = i;
+                return {};
+            }
             outcomes.append({box->text(), box->cursorPosition(), box->selectionStart(),
                              box->selectedText(), QGuiApplication::clipboard()->text(),
                              HasPrimary()
@@ -695,7 +712,8 @@ private slots:
         }
     }
     // A screen reader hears of each edit of the box as of Qt's line edit: the change, with the
-    // characters removed or inserted and their place, and then the cursor where it now stands.
+    // characters removed or inserted and their place, then the selection if it changed, and then
+    // the cursor where it now stands.
     // Of an undo, which Qt's line edit keeps from it, it hears what the undo brought back.
     void ScreenReaderHearsAsFromQLineEdit_data() {
         QTest::addColumn<int>("length");
@@ -710,8 +728,14 @@ private slots:
             row("a delete", {"Right", "Del"});
             row("a cut", {"Shift+Right", "Shift+Right", "Ctrl+X"});
             row("a selection typed over", {"Shift+Right", "Shift+Right", "type x"});
+            row("a selection from its end typed over",
+                {"Right", "Right", "Shift+Left", "Shift+Left", "type x"});
+            row("a selection deleted", {"Shift+Right", "Shift+Right", "Del"});
+            row("a selection pasted over", {"Shift+Right", "Ctrl+V"});
             row("typing", {"Right", "type ab"});
             row("an undone delete", {"Right", "Right", "Del", "Ctrl+Z"}, {"inserted at 2: \"o\""});
+            row("an undone cut", {"Shift+Right", "Shift+Right", "Ctrl+X", "Ctrl+Z"},
+                {"inserted at 0: \"sl\"", "selection 0-2, cursor at 2"});
         }
     }
     void ScreenReaderHearsAsFromQLineEdit() {

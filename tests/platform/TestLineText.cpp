@@ -1,27 +1,15 @@
-#include "platform/qt/edit/KeyCommand.h"
-#include "platform/qt/edit/LineText.h"
+#include "KeyOnModel.h"
 
-#include <QKeyEvent>
 #include <QTest>
 
 namespace {
 
-// A key as QKeySequence names it, or "type TEXT", or "paste TEXT", done on the text as a box
-// does it with the key's command.
-void Perform(TLineText& line, const QString& action, bool editable) {
-    if (action.startsWith("paste ")) {
+// A key, "type TEXT" or "paste TEXT", done on the text as a box does it.
+void Perform(TLineText& line, const QString& action) {
+    if (action.startsWith("paste "))
         line.Paste(action.mid(6));
-        return;
-    }
-    const bool typed = action.startsWith("type ");
-    const QKeyCombination key =
-        typed ? QKeyCombination(Qt::Key_unknown) : QKeySequence::fromString(action)[0];
-    const QKeyEvent event(QEvent::KeyPress, key.key(), key.keyboardModifiers(),
-                          typed ? action.mid(5) : QString());
-    const std::optional<TKeyCommand> command =
-        TKeyCommand::Of(event, !line.Text.isEmpty() && !line.IsRightToLeft(), editable);
-    if (command)
-        command->Perform(line);
+    else
+        KeyOnModel(line, action);
 }
 
 QString Selection(const TLineText& line) {
@@ -40,7 +28,6 @@ private slots:
     void KeysLeaveTheTextAsQtsLineEditDoes_data() {
         QTest::addColumn<QString>("text");
         QTest::addColumn<int>("cursor");
-        QTest::addColumn<bool>("editable");
         QTest::addColumn<QStringList>("actions");
         QTest::addColumn<QString>("after");
         QTest::addColumn<int>("cursorAfter");
@@ -49,10 +36,9 @@ private slots:
         QTest::addColumn<QStringList>("undone");
         const auto row = [](const char* name, const QString& text, int cursor,
                             const QStringList& actions, const QString& after, int cursorAfter,
-                            const QString& selection, const QStringList& undone,
-                            bool editable = true) {
-            QTest::newRow(name) << text << cursor << editable << actions << after << cursorAfter
-                                << selection << undone;
+                            const QString& selection, const QStringList& undone) {
+            QTest::newRow(name) << text << cursor << actions << after << cursorAfter << selection
+                                << undone;
         };
         row("typing is one undo step", "ab", 2, {"type c", "type d"}, "abcd", 4, "", {"ab"});
         row("a cursor move ends an undo step", "ab", 2, {"type c", "Left", "type d"}, "abdc", 3, "",
@@ -85,23 +71,22 @@ private slots:
         row("an arrow steps over a cluster, a backspace takes one accent", "ae\u0301b", 1,
             {"Right", "Backspace"}, "aeb", 2, "", {"ae\u0301b"});
         row("delete takes a surrogate pair whole", "a😀b", 1, {"Del"}, "ab", 1, "", {"a😀b"});
+        row("backspace takes a surrogate pair whole", "a😀𐤀b", 5, {"Backspace", "Backspace"}, "ab",
+            1, "", {"a😀𐤀b"});
         row("home and end select to the line's ends", "abc", 1, {"Shift+End"}, "abc", 3, "1-3", {});
         row("select all selects the whole text", "abc", 1, {"Ctrl+A"}, "abc", 3, "0-3", {});
         row("a move ends a selection", "abcd", 0, {"Shift+Right", "Shift+Right", "Home"}, "abcd", 0,
             "", {});
-        row("a read-only text takes no edit", "abc", 3, {"Backspace", "type x", "Left"}, "abc", 2,
-            "", {}, false);
     }
     void KeysLeaveTheTextAsQtsLineEditDoes() {
         QFETCH(QString, text);
         QFETCH(int, cursor);
-        QFETCH(bool, editable);
         QFETCH(QStringList, actions);
         TLineText line;
         line.Text = text;
         line.Cursor = cursor;
         for (const QString& action : actions)
-            Perform(line, action, editable);
+            Perform(line, action);
         QTEST(line.Text, "after");
         QTEST(static_cast<int>(line.Cursor), "cursorAfter");
         QTEST(Selection(line), "selection");

@@ -1,3 +1,4 @@
+#include "KeyOnModel.h"
 #include "platform/qt/edit/QtLineEditSeam.h"
 
 #include <QApplication>
@@ -38,6 +39,61 @@ public:
 };
 
 const QString Words = QString("slovo další 12 ").repeated(20);
+
+// A key as QKeySequence names it, or "type TEXT", to a line edit.
+void Press(QLineEdit& box, const QString& action) {
+    if (action.startsWith("type ")) {
+        QTest::keyClicks(&box, action.mid(5));
+        return;
+    }
+    const QKeyCombination key = QKeySequence::fromString(action)[0];
+    QTest::keyClick(&box, key.key(), key.keyboardModifiers());
+}
+
+// The text, cursor and selection after the actions, and the texts each undo in turn brings back.
+struct TEdited {
+    QString Text;
+    qsizetype Cursor;
+    QString Selected;
+    QStringList Undone;
+
+    bool operator==(const TEdited&) const = default;
+};
+
+QString Describe(const TEdited& edited) {
+    return QString("\"%1\", cursor %2, \"%3\" selected; undone: \"%4\"")
+        .arg(edited.Text)
+        .arg(edited.Cursor)
+        .arg(edited.Selected, edited.Undone.join("\", \""));
+}
+
+TEdited EditInQt(const QString& text, int cursor, const QStringList& actions) {
+    QLineEdit box;
+    box.setText(text);
+    box.setCursorPosition(cursor);
+    for (const QString& action : actions)
+        Press(box, action);
+    TEdited edited{box.text(), box.cursorPosition(), box.selectedText(), {}};
+    while (box.isUndoAvailable() && edited.Undone.size() < 10) {
+        box.undo();
+        edited.Undone << box.text();
+    }
+    return edited;
+}
+
+TEdited EditInTheModel(const QString& text, int cursor, const QStringList& actions) {
+    TLineText line;
+    line.Text = text;
+    line.Cursor = cursor;
+    for (const QString& action : actions)
+        KeyOnModel(line, action);
+    TEdited edited{line.Text, line.Cursor, line.SelectedText(), {}};
+    while (line.CanUndo() && edited.Undone.size() < 10) {
+        line.Undo();
+        edited.Undone << line.Text;
+    }
+    return edited;
+}
 
 } // namespace
 
@@ -98,6 +154,88 @@ private slots:
         handed.repaint();
         QCOMPARE(handed.CursorRectangle().left() + TQtLineEditSeam::CursorReach,
                  line.left() + handed.X(cursor) - scroll);
+    }
+    // Qt's line edit merges edits into undo steps as the box's model does: a run of typing is one
+    // step, a move or a change of kind ends it, a removed selection goes with what replaced it,
+    // an undo selects again what it brings back, and a redo stops past a move's first character.
+    void UndoMergesAsInTheModel_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("cursor");
+        QTest::addColumn<QStringList>("actions");
+        QTest::addColumn<QString>("after");
+        QTest::addColumn<QStringList>("undone");
+        const auto row = [](const char* name, const QString& text, int cursor,
+                            const QStringList& actions, const QString& after,
+                            const QStringList& undone) {
+            QTest::newRow(name) << text << cursor << actions << after << undone;
+        };
+        row("typing is one step", "ab", 2, {"type cd"}, "abcd", {"ab"});
+        row("a move ends a step", "ab", 2, {"type c", "Left", "type d"}, "abdc", {"abc", "ab"});
+        row("backspaces are one step", "abcd", 4, {"Backspace", "Backspace"}, "ab", {"abcd"});
+        row("a delete after a backspace is a step of its own", "abcd", 2, {"Backspace", "Del"},
+            "ad", {"acd", "abcd"});
+        row("typing over a selection is one step", "abcd", 0,
+            {"Shift+Right", "Shift+Right", "type x"}, "xcd", {"abcd"});
+        row("a removed selection is a step of its own", "ab", 2, {"type c", "Shift+Left", "Del"},
+            "ab", {"abc", "ab"});
+        row("a removed selection undoes selected again", "abcd", 0,
+            {"Shift+Right", "Shift+Right", "Del", "Ctrl+Z"}, "abcd", {});
+        row("a redo stops past the move's first character", "", 0,
+            {"type ab", "Left", "type c", "Ctrl+Z", "Ctrl+Z", "Ctrl+Shift+Z"}, "ab", {""});
+        row("typing after an undo ends the redo", "ab", 2, {"type c", "Ctrl+Z", "type d"}, "abd",
+            {"ab"});
+    }
+    void UndoMergesAsInTheModel() {
+        QFETCH(QString, text);
+        QFETCH(int, cursor);
+        QFETCH(QStringList, actions);
+        const TEdited qt = EditInQt(text, cursor, actions);
+        QTEST(qt.Text, "after");
+        QTEST(qt.Undone, "undone");
+        const TEdited model = EditInTheModel(text, cursor, actions);
+        QVERIFY2(model == qt, qPrintable("model " + Describe(model) + "\n   Qt " + Describe(qt)));
+    }
+    // A word ends for Qt's line edit at a blank and at each of its separators, as in the model.
+    void WordsEndAtQtsSeparators() {
+        QString characters;
+        for (char16_t c = 0x21; c < 0x7f; ++c)
+            characters += QChar(c);
+        characters += u"\u00a0\u00a7\u00ab\u00b7\u00e9\u2014\u2019\u3002\t";
+        QString apart;
+        for (const QChar c : characters) {
+            const QString text = QString("ab") + c + "cd";
+            const QStringList moves = {"Ctrl+Right", "Ctrl+Right", "Ctrl+Left"};
+            const TEdited qt = EditInQt(text, 0, moves.first(1));
+            QCOMPARE_GT(qt.Cursor, 0); // Qt's key bindings move by words here
+            QList<qsizetype> stops;
+            for (const TEdited& edited :
+                 {qt, EditInQt(text, 0, moves), EditInTheModel(text, 0, moves.first(1)),
+                  EditInTheModel(text, 0, moves)})
+                stops << edited.Cursor;
+            if (stops[0] != stops[2] || stops[1] != stops[3])
+                apart += c;
+        }
+        QVERIFY2(apart.isEmpty(), qPrintable("words end elsewhere than in Qt at: " + apart));
+    }
+    // After a redo that ends at a move recorded past the end of the text, Qt's line edit puts its
+    // cursor past the end, so the next key types a blank before its character; the model keeps
+    // its cursor at the end.
+    void RedoPutsQtsCursorPastTheEnd() {
+        const QStringList actions = {"type ab", "Left",   "Right",       "type c",
+                                     "Ctrl+Z",  "Ctrl+Z", "Ctrl+Shift+Z"};
+        QLineEdit box;
+        for (const QString& action : actions)
+            Press(box, action);
+        QCOMPARE(box.text(), "ab");
+        QCOMPARE(box.cursorPosition(), 3);
+        QTest::keyClicks(&box, "d");
+        QCOMPARE(box.text(), "ab d");
+        TLineText line;
+        for (const QString& action : actions)
+            KeyOnModel(line, action);
+        QCOMPARE(line.Cursor, 2);
+        KeyOnModel(line, "type d");
+        QCOMPARE(line.Text, "abd");
     }
 };
 

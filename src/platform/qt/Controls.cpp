@@ -12,11 +12,6 @@
 #include <QPixmap>
 #include <QShortcut>
 
-void Place(QWidget& control, const std::string& name, const TRect& bounds) {
-    control.setObjectName(ToQString(name));
-    control.setGeometry(ToQRect(bounds));
-}
-
 namespace {
 
 // Check boxes and radio buttons are drawn in the system's colours; only their captions take the

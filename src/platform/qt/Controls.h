@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/qt/Graphics.h"
+#include "platform/qt/Place.h"
 #include "platform/qt/Text.h"
 
 #include <QCheckBox>
@@ -21,9 +22,6 @@ class QMenu;
 
 using TObject = QObject;
 using TWinControl = QWidget;
-
-// Gives a control its layout name and its designed bounds on its parent.
-void Place(QWidget& control, const std::string& name, const TRect& bounds);
 
 // A bare frame drawn etched, with the caption in its top edge.
 class TGroupBoxPeer : public QGroupBox {

@@ -1,7 +1,8 @@
 #include "platform/qt/edit/Edit.h"
 
-#include "platform/Controls.h"
 #include "platform/qt/CaretBlink.h"
+#include "platform/qt/Place.h"
+#include "platform/qt/Text.h"
 #include "platform/qt/edit/EditAccessible.h"
 #include "platform/qt/edit/KeyCommand.h"
 #include "platform/qt/edit/QtLineEditSeam.h"
@@ -71,8 +72,8 @@ void TEdit::focusInEvent(QFocusEvent* event) {
 }
 
 void TEdit::keyPressEvent(QKeyEvent* event) {
-    const std::optional<TKeyCommand> command = TKeyCommand::Of(
-        *event, !text().isEmpty() && !TLineText::IsRightToLeft(text()), !isReadOnly());
+    const std::optional<TKeyCommand> command =
+        TKeyCommand::Of(*event, !text().isEmpty() && !TLineText::IsRightToLeft(text()));
     if (command) {
         Perform(command->Perform, command->Edits);
         if (!command->Typed && QGuiApplication::clipboard()->supportsSelection())
@@ -188,6 +189,7 @@ void TEdit::contextMenuEvent(QContextMenuEvent* event) {
 // Store gives Qt the text back.
 void TEdit::Perform(const std::function<void(TLineText&)>& action, bool edits) {
     const qsizetype cursorBefore = cursorPosition();
+    const std::pair selectionBefore(selectionStart(), selectionEnd());
     FLine.Text = text();
     FLine.Cursor = cursorPosition();
     FLine.SelectionStart = hasSelectedText() ? selectionStart() : 0;
@@ -200,15 +202,16 @@ void TEdit::Perform(const std::function<void(TLineText&)>& action, bool edits) {
         setText(QString());
     }
     action(FLine);
-    Store(lent, cursorBefore);
+    Store(lent, cursorBefore, selectionBefore);
     FLine.Text = QString();
 }
 
 // A long text is hidden from Qt's display before Qt sees it, so Qt never lays it out. Screen
-// readers hear, as from Qt's line edit, of the changes themselves, not of a new text, and then of
-// the cursor if it moved.
-void TEdit::Store(bool lent, qsizetype cursorBefore) {
+// readers hear, as from Qt's line edit, of the changes themselves, not of a new text, then of the
+// selection if the edit changed it, and then of the cursor if it moved.
+void TEdit::Store(bool lent, qsizetype cursorBefore, std::pair<int, int> selectionBefore) {
     const bool changed = !FLine.Changes.empty();
+    const bool edited = changed || lent;
     // Qt has let go of a long text for the edit; its display is still hidden.
     const bool wasLong = echoMode() == NoEcho;
     FEditing = true;
@@ -217,8 +220,11 @@ void TEdit::Store(bool lent, qsizetype cursorBefore) {
         TQtLineEditSeam::FollowLength(*this, FLine.Text.size());
     }
     {
-        const TQuietScreenReaders quiet(this, TQuietScreenReaders::TKept::Edits);
-        if (changed || lent)
+        // Qt's new text would report the selection ended before the edit; Qt's line edit reports
+        // it after, and so does the box below.
+        const TQuietScreenReaders quiet(this, edited ? TQuietScreenReaders::TKept::EditsAndSelection
+                                                     : TQuietScreenReaders::TKept::Edits);
+        if (edited)
             setText(FLine.Text);
         const auto start = static_cast<int>(std::max<qsizetype>(FLine.SelectionStart, 0));
         const auto end = static_cast<int>(FLine.SelectionEnd);
@@ -232,6 +238,12 @@ void TEdit::Store(bool lent, qsizetype cursorBefore) {
     }
     FEditing = false;
     ReportChanges();
+    const std::pair selection(selectionStart(), selectionEnd());
+    if (QAccessible::isActive() && edited && selection != selectionBefore) {
+        QAccessibleTextSelectionEvent selected(this, selection.first, selection.second);
+        selected.setCursorPosition(cursorPosition());
+        QAccessible::updateAccessibility(&selected);
+    }
     // A selection reaches them as Qt reports it, with its cursor.
     if (QAccessible::isActive() && !hasSelectedText() && cursorPosition() != cursorBefore) {
         QAccessibleTextCursorEvent moved(this, cursorPosition());
@@ -242,7 +254,8 @@ void TEdit::Store(bool lent, qsizetype cursorBefore) {
 }
 
 // An edit by a screen reader: one undo step, as a paste is, where Qt's line edit would forget what
-// the user did before. As there, the cursor then stands at the end of the text.
+// the user did before. As there, the cursor then stands at the end of the text, where it may
+// already stand: typing that follows is a step of its own all the same.
 void TEdit::Replace(qsizetype from, qsizetype to, const QString& with) {
     Perform(
         [&](TLineText& line) {
@@ -250,6 +263,7 @@ void TEdit::Replace(qsizetype from, qsizetype to, const QString& with) {
             line.SetSelection(from, to - from);
             line.Insert(with);
             line.MoveCursor(line.Text.size(), false);
+            line.Separate();
         },
         true);
 }

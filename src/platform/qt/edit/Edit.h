@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <functional>
 #include <string>
+#include <utility>
 
 // A single-line box without a length limit. Focus gained other than by the mouse selects the whole
 // text, so typing replaces it. A text of thousands of characters is drawn, and met by the mouse and
@@ -58,7 +59,7 @@ private:
 
     // Every action on the text goes through Perform, on the text lent by Qt's line edit.
     void Perform(const std::function<void(TLineText&)>& action, bool edits);
-    void Store(bool lent, qsizetype cursorBefore);
+    void Store(bool lent, qsizetype cursorBefore, std::pair<int, int> selectionBefore);
     void ReportChanges();
     void CopyTo(QClipboard::Mode mode) const;
     void PasteFrom(QClipboard::Mode mode);

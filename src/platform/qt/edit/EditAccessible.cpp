@@ -1,6 +1,5 @@
 #include "platform/qt/edit/EditAccessible.h"
 
-#include "platform/Controls.h"
 #include "platform/LongTextLength.h"
 #include "platform/qt/AccessibleText.h"
 
@@ -80,10 +79,7 @@ int TEditAccessible::offsetAtPoint(const QPoint& point) const {
     return Box().rect().contains(at) ? static_cast<int>(FReadable.OffsetAt(at)) : -1;
 }
 
-// Edits of a read-only box are refused, as they are from the keyboard.
 void TEditAccessible::Edit(qsizetype from, qsizetype to, const QString& with) {
-    if (Box().isReadOnly())
-        return;
     const qsizetype size = Box().text().size();
     from = std::clamp<qsizetype>(from, 0, size);
     FReadable.Replace(from, std::clamp(to, from, size), with);

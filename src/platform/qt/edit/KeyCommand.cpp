@@ -8,10 +8,26 @@
 namespace {
 
 using TLine = TLineText;
+using Key = QKeySequence::StandardKey;
 
-void Step(TLine& line, bool select, int steps) {
-    line.MoveCursor(
-        steps > 0 ? line.NextCharacter(line.Cursor) : line.PreviousCharacter(line.Cursor), select);
+// What a command needs to know beyond the text.
+struct TKeyContext {
+    // Qt's keys follow the direction of the line: forward is left in right-to-left text.
+    bool LeftToRight;
+    bool Primary; // the paste is of the X11 selection (Ctrl+Shift+Insert)
+    // Only Windows' bindings move from a selection's cursor rather than from its edge.
+    bool WindowsKeys;
+};
+
+struct TKeyRow {
+    std::vector<Key> Keys;
+    bool Edits;
+    void (*Perform)(TLine&, const TKeyContext&);
+};
+
+void Step(TLine& line, bool select, bool next) {
+    line.MoveCursor(next ? line.NextCharacter(line.Cursor) : line.PreviousCharacter(line.Cursor),
+                    select);
 }
 
 void Word(TLine& line, bool select, bool next) {
@@ -24,6 +40,106 @@ void SelectAndCut(TLine& line, qsizetype start, qsizetype length) {
     line.Delete();
 }
 
+// Qt's line edit's keys, in the order it matches them.
+const TKeyRow KeyRows[] = {
+    {.Keys = {Key::Undo}, .Edits = true, .Perform = [](TLine& l, const TKeyContext&) { l.Undo(); }},
+    {.Keys = {Key::Redo}, .Edits = true, .Perform = [](TLine& l, const TKeyContext&) { l.Redo(); }},
+    {.Keys = {Key::SelectAll},
+     .Edits = false,
+     .Perform = [](TLine& l, const TKeyContext&) { l.SelectAll(); }},
+    {.Keys = {Key::Copy},
+     .Edits = false,
+     .Perform = [](TLine& l, const TKeyContext&) { TKeyCommand::Copy(l, QClipboard::Clipboard); }},
+    {.Keys = {Key::Paste},
+     .Edits = true,
+     .Perform =
+         [](TLine& l, const TKeyContext& c) {
+             l.Paste(QGuiApplication::clipboard()->text(c.Primary ? QClipboard::Selection
+                                                                  : QClipboard::Clipboard));
+         }},
+    {.Keys = {Key::Cut},
+     .Edits = true,
+     .Perform =
+         [](TLine& l, const TKeyContext&) {
+             if (l.HasSelection()) {
+                 TKeyCommand::Copy(l, QClipboard::Clipboard);
+                 l.Delete();
+             }
+         }},
+    {.Keys = {Key::DeleteEndOfLine},
+     .Edits = true,
+     .Perform = [](TLine& l, const TKeyContext&) { SelectAndCut(l, l.Cursor, l.Text.size()); }},
+    {.Keys = {Key::MoveToStartOfLine, Key::MoveToStartOfBlock},
+     .Edits = false,
+     .Perform = [](TLine& l, const TKeyContext&) { l.MoveCursor(0, false); }},
+    {.Keys = {Key::MoveToEndOfLine, Key::MoveToEndOfBlock},
+     .Edits = false,
+     .Perform = [](TLine& l, const TKeyContext&) { l.MoveCursor(l.Text.size(), false); }},
+    {.Keys = {Key::SelectStartOfLine, Key::SelectStartOfBlock},
+     .Edits = false,
+     .Perform = [](TLine& l, const TKeyContext&) { l.MoveCursor(0, true); }},
+    {.Keys = {Key::SelectEndOfLine, Key::SelectEndOfBlock},
+     .Edits = false,
+     .Perform = [](TLine& l, const TKeyContext&) { l.MoveCursor(l.Text.size(), true); }},
+    {.Keys = {Key::MoveToNextChar},
+     .Edits = false,
+     .Perform =
+         [](TLine& l, const TKeyContext& c) {
+             if (l.HasSelection() && !c.WindowsKeys)
+                 l.MoveCursor(l.SelectionEnd, false);
+             else
+                 Step(l, false, c.LeftToRight);
+         }},
+    {.Keys = {Key::SelectNextChar},
+     .Edits = false,
+     .Perform = [](TLine& l, const TKeyContext& c) { Step(l, true, c.LeftToRight); }},
+    {.Keys = {Key::MoveToPreviousChar},
+     .Edits = false,
+     .Perform =
+         [](TLine& l, const TKeyContext& c) {
+             if (l.HasSelection() && !c.WindowsKeys)
+                 l.MoveCursor(l.SelectionStart, false);
+             else
+                 Step(l, false, !c.LeftToRight);
+         }},
+    {.Keys = {Key::SelectPreviousChar},
+     .Edits = false,
+     .Perform = [](TLine& l, const TKeyContext& c) { Step(l, true, !c.LeftToRight); }},
+    {.Keys = {Key::MoveToNextWord},
+     .Edits = false,
+     .Perform = [](TLine& l, const TKeyContext& c) { Word(l, false, c.LeftToRight); }},
+    {.Keys = {Key::MoveToPreviousWord},
+     .Edits = false,
+     .Perform = [](TLine& l, const TKeyContext& c) { Word(l, false, !c.LeftToRight); }},
+    {.Keys = {Key::SelectNextWord},
+     .Edits = false,
+     .Perform = [](TLine& l, const TKeyContext& c) { Word(l, true, c.LeftToRight); }},
+    {.Keys = {Key::SelectPreviousWord},
+     .Edits = false,
+     .Perform = [](TLine& l, const TKeyContext& c) { Word(l, true, !c.LeftToRight); }},
+    {.Keys = {Key::Delete},
+     .Edits = true,
+     .Perform = [](TLine& l, const TKeyContext&) { l.Delete(); }},
+    {.Keys = {Key::DeleteEndOfWord},
+     .Edits = true,
+     .Perform =
+         [](TLine& l, const TKeyContext&) {
+             Word(l, true, true);
+             l.Delete();
+         }},
+    {.Keys = {Key::DeleteStartOfWord},
+     .Edits = true,
+     .Perform =
+         [](TLine& l, const TKeyContext&) {
+             Word(l, true, false);
+             if (l.HasSelection())
+                 l.Delete();
+         }},
+    {.Keys = {Key::DeleteCompleteLine},
+     .Edits = true,
+     .Perform = [](TLine& l, const TKeyContext&) { SelectAndCut(l, 0, l.Text.size()); }},
+};
+
 } // namespace
 
 void TKeyCommand::Copy(const TLineText& line, QClipboard::Mode mode) {
@@ -32,115 +148,39 @@ void TKeyCommand::Copy(const TLineText& line, QClipboard::Mode mode) {
 }
 
 // Qt's line edit's handling of keys, in its order.
-// Qt's keys for the direction of the line: forward is left in right-to-left text.
-std::optional<TKeyCommand> TKeyCommand::Of(const QKeyEvent& event, bool leftToRight,
-                                           bool editable) {
+std::optional<TKeyCommand> TKeyCommand::Of(const QKeyEvent& event, bool leftToRight) {
     if (event.key() == Qt::Key_Enter || event.key() == Qt::Key_Return)
         return std::nullopt;
-    using Key = QKeySequence::StandardKey;
-    const int forward = leftToRight ? 1 : -1;
-    // Only Windows' bindings move from a selection's cursor rather than from its edge.
     static const bool windowsKeys =
         QKeySequence::keyBindings(Key::Redo).contains(QKeySequence(Qt::CTRL | Qt::Key_Y));
-    const bool primary = event.key() == Qt::Key_Insert &&
-                         event.modifiers() == (Qt::ControlModifier | Qt::ShiftModifier);
-    const struct {
-        std::vector<Key> Keys;
-        bool Edits;
-        std::function<void(TLine&)> Perform;
-    } commands[] = {
-        {{Key::Undo}, true, [](TLine& l) { l.Undo(); }},
-        {{Key::Redo}, true, [](TLine& l) { l.Redo(); }},
-        {{Key::SelectAll}, false, [](TLine& l) { l.SelectAll(); }},
-        {{Key::Copy}, false, [](TLine& l) { Copy(l, QClipboard::Clipboard); }},
-        {{Key::Paste},
-         true,
-         [primary](TLine& l) {
-             l.Paste(QGuiApplication::clipboard()->text(primary ? QClipboard::Selection
-                                                                : QClipboard::Clipboard));
-         }},
-        {{Key::Cut},
-         true,
-         [](TLine& l) {
-             if (l.HasSelection()) {
-                 Copy(l, QClipboard::Clipboard);
-                 l.Delete();
-             }
-         }},
-        {{Key::DeleteEndOfLine}, true, [](TLine& l) { SelectAndCut(l, l.Cursor, l.Text.size()); }},
-        {{Key::MoveToStartOfLine, Key::MoveToStartOfBlock},
-         false,
-         [](TLine& l) { l.MoveCursor(0, false); }},
-        {{Key::MoveToEndOfLine, Key::MoveToEndOfBlock},
-         false,
-         [](TLine& l) { l.MoveCursor(l.Text.size(), false); }},
-        {{Key::SelectStartOfLine, Key::SelectStartOfBlock},
-         false,
-         [](TLine& l) { l.MoveCursor(0, true); }},
-        {{Key::SelectEndOfLine, Key::SelectEndOfBlock},
-         false,
-         [](TLine& l) { l.MoveCursor(l.Text.size(), true); }},
-        {{Key::MoveToNextChar},
-         false,
-         [=](TLine& l) {
-             if (l.HasSelection() && !windowsKeys)
-                 l.MoveCursor(l.SelectionEnd, false);
-             else
-                 Step(l, false, forward);
-         }},
-        {{Key::SelectNextChar}, false, [=](TLine& l) { Step(l, true, forward); }},
-        {{Key::MoveToPreviousChar},
-         false,
-         [=](TLine& l) {
-             if (l.HasSelection() && !windowsKeys)
-                 l.MoveCursor(l.SelectionStart, false);
-             else
-                 Step(l, false, -forward);
-         }},
-        {{Key::SelectPreviousChar}, false, [=](TLine& l) { Step(l, true, -forward); }},
-        {{Key::MoveToNextWord}, false, [=](TLine& l) { Word(l, false, leftToRight); }},
-        {{Key::MoveToPreviousWord}, false, [=](TLine& l) { Word(l, false, !leftToRight); }},
-        {{Key::SelectNextWord}, false, [=](TLine& l) { Word(l, true, leftToRight); }},
-        {{Key::SelectPreviousWord}, false, [=](TLine& l) { Word(l, true, !leftToRight); }},
-        {{Key::Delete}, true, [](TLine& l) { l.Delete(); }},
-        {{Key::DeleteEndOfWord},
-         true,
-         [](TLine& l) {
-             Word(l, true, true);
-             l.Delete();
-         }},
-        {{Key::DeleteStartOfWord},
-         true,
-         [](TLine& l) {
-             Word(l, true, false);
-             if (l.HasSelection())
-                 l.Delete();
-         }},
-        {{Key::DeleteCompleteLine}, true, [](TLine& l) { SelectAndCut(l, 0, l.Text.size()); }},
-    };
-    const auto known = std::find_if(std::begin(commands), std::end(commands), [&](const auto& c) {
-        return std::any_of(c.Keys.begin(), c.Keys.end(),
-                           [&](Key key) { return event.matches(key); });
-    });
-    const auto nothing = [](TLine&) {};
-    if (known != std::end(commands)) {
-        const bool allowed = editable || !known->Edits;
-        return TKeyCommand{allowed && known->Edits, false, allowed ? known->Perform : nothing};
-    }
+    const TKeyContext context{.LeftToRight = leftToRight,
+                              .Primary =
+                                  event.key() == Qt::Key_Insert &&
+                                  event.modifiers() == (Qt::ControlModifier | Qt::ShiftModifier),
+                              .WindowsKeys = windowsKeys};
+    const auto known =
+        std::find_if(std::begin(KeyRows), std::end(KeyRows), [&](const TKeyRow& row) {
+            return std::any_of(row.Keys.begin(), row.Keys.end(),
+                               [&](Key key) { return event.matches(key); });
+        });
+    if (known != std::end(KeyRows))
+        return TKeyCommand{
+            .Edits = known->Edits,
+            .Typed = false,
+            .Perform = [perform = known->Perform, context](TLine& l) { perform(l, context); }};
     if (event.key() == Qt::Key_Backspace) {
-        if (!editable)
-            return TKeyCommand{false, false, nothing};
         if (event.modifiers().testFlag(Qt::ControlModifier))
-            return TKeyCommand{true, false, [](TLine& l) {
+            return TKeyCommand{.Edits = true, .Typed = false, .Perform = [](TLine& l) {
                                    Word(l, true, false);
                                    l.Delete();
                                }};
-        return TKeyCommand{true, false, [](TLine& l) { l.Backspace(); }};
+        return TKeyCommand{
+            .Edits = true, .Typed = false, .Perform = [](TLine& l) { l.Backspace(); }};
     }
     // Typed text, by the rules of Qt's line edit: printable or a format character, and not a
     // shortcut with Ctrl alone.
     const QString typed = event.text();
-    if (typed.isEmpty() || !editable)
+    if (typed.isEmpty())
         return std::nullopt;
     const QChar c = typed.front();
     const bool format = c.category() == QChar::Other_Format;
@@ -151,5 +191,6 @@ std::optional<TKeyCommand> TKeyCommand::Of(const QKeyEvent& event, bool leftToRi
         (c.isHighSurrogate() && typed.size() > 1 && typed.at(1).isLowSurrogate());
     if (!format && (shortcut || !printable))
         return std::nullopt;
-    return TKeyCommand{true, true, [typed](TLine& l) { l.Insert(typed); }};
+    return TKeyCommand{
+        .Edits = true, .Typed = true, .Perform = [typed](TLine& l) { l.Insert(typed); }};
 }

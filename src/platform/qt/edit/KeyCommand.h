@@ -12,8 +12,8 @@ class QKeyEvent;
 class TKeyCommand {
 public:
     // The command of a key, or none for a key that Qt's line edit leaves to others or handles as
-    // it does in any widget. A key that would edit a read-only box does nothing.
-    static std::optional<TKeyCommand> Of(const QKeyEvent& event, bool leftToRight, bool editable);
+    // it does in any widget.
+    static std::optional<TKeyCommand> Of(const QKeyEvent& event, bool leftToRight);
     static void Copy(const TLineText& line, QClipboard::Mode mode);
 
     bool Edits;

@@ -1,6 +1,5 @@
 #include "platform/qt/edit/LineText.h"
 
-#include "platform/Controls.h"
 #include "platform/LongTextLength.h"
 #include "platform/qt/Memory.h"
 
@@ -141,19 +140,22 @@ void TLineText::Redo() {
             Change(record.First, {}, record.Run);
             Cursor = record.First + record.Run.size();
             break;
+        // Qt recorded a move with its cursor past the first character typed after it, which may
+        // be past the end of the text a redo ends with: the cursor stays at the end.
         case Separator:
         case Selection:
             SelectionStart = record.SelectionStart;
             SelectionEnd = record.SelectionEnd;
-            Cursor = record.Cursor;
+            Cursor = std::min(record.Cursor, Text.size());
             break;
+        // Qt takes the selection from the record, where a removal made from a selection's start
+        // keeps a marker (-1, 1) that is no selection the user made.
         case Removed:
         case Deleted:
         case RemovedSelection:
         case DeletedSelection:
             Change(record.First, record.Run, {});
-            SelectionStart = record.SelectionStart;
-            SelectionEnd = record.SelectionEnd;
+            Deselect();
             Cursor = record.First;
             break;
         }
@@ -320,7 +322,7 @@ void TLineText::RemoveSelectedText() {
     Add({Selection, 0, {}, SelectionStart, SelectionEnd, Cursor});
     if (SelectionStart <= Cursor && Cursor < SelectionEnd) {
         Add({DeletedSelection, SelectionStart,
-             Text.mid(SelectionStart, Cursor - SelectionStart + 1), -1, 1, 0});
+             Text.mid(SelectionStart, Cursor - SelectionStart + 1), -1, -1, 0});
         if (SelectionEnd - 1 > Cursor)
             Add({DeletedSelection, SelectionStart, Text.mid(Cursor + 1, SelectionEnd - Cursor - 1),
                  -1, -1, 0});

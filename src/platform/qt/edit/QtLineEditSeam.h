@@ -19,6 +19,12 @@
 //   4. A line edit scrolls its text only as it paints, and a paint with a line wide enough for
 //      the whole text aligns it and forgets the scroll; a paint with the cursor past the line's
 //      right edge scrolls so that the cursor lies at that edge.
+// TLineText follows three more of Qt's line control, with which the seam test compares it:
+//   5. Undo and redo steps: a run of typing is one, a move or a change of kind of edit ends it,
+//      a selection typed over goes with the typing, and an undo selects again what it restores.
+//   6. A word ends at a blank and at each of Qt's word separators (TLineText's list).
+//   7. A redo that ends at a move puts Qt's cursor past the first character typed after the
+//      move, which may lie past the end of the text; the model's cursor then stays at the end.
 class TQtLineEditSeam {
 public:
     static constexpr int CursorReach = 5;

@@ -3,24 +3,34 @@
 TQuietScreenReaders::TQuietScreenReaders(QObject* box, TKept kept)
     : FBox(box)
     , FKept(kept)
-    , FPrevious(QAccessible::installUpdateHandler(&Filter)) {
+    , FOuter(Current) {
+    if (!FOuter)
+        Passed = QAccessible::installUpdateHandler(&Filter);
     Current = this;
 }
 
 TQuietScreenReaders::~TQuietScreenReaders() {
-    QAccessible::installUpdateHandler(FPrevious);
-    Current = nullptr;
+    Current = FOuter;
+    if (!FOuter)
+        QAccessible::installUpdateHandler(Passed);
+}
+
+bool TQuietScreenReaders::Keeps(const QAccessibleEvent& event) const {
+    const QAccessible::Event type = event.type();
+    return event.object() == FBox &&
+           (FKept == TKept::Everything || type == QAccessible::TextUpdated ||
+            type == QAccessible::TextCaretMoved || type == QAccessible::TextInserted ||
+            type == QAccessible::TextRemoved ||
+            (FKept == TKept::EditsAndSelection && type == QAccessible::TextSelectionChanged));
 }
 
 void TQuietScreenReaders::Filter(QAccessibleEvent* event) {
-    const QAccessible::Event type = event->type();
-    if (event->object() == Current->FBox &&
-        (Current->FKept == TKept::Everything || type == QAccessible::TextUpdated ||
-         type == QAccessible::TextCaretMoved || type == QAccessible::TextInserted ||
-         type == QAccessible::TextRemoved))
-        return;
+    for (const TQuietScreenReaders* quiet = Current; quiet; quiet = quiet->FOuter) {
+        if (quiet->Keeps(*event))
+            return;
+    }
     // Any other report goes where it went before.
-    const QAccessible::UpdateHandler self = QAccessible::installUpdateHandler(Current->FPrevious);
+    const QAccessible::UpdateHandler self = QAccessible::installUpdateHandler(Passed);
     QAccessible::updateAccessibility(event);
     QAccessible::installUpdateHandler(self);
 }
