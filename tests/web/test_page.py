@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""The web page of Sumarel in headless Chromium, driven through WebDriver as a user drives it:
+"""The web page of Sumarel in a browser (Chromium, Firefox or WebKit), driven through WebDriver as a user drives it:
 typing, pasting, clicking and keys, and reading what the page shows and what it tells screen
 readers. The page is served from its folder by a plain static server on the loopback address.
 
@@ -25,10 +25,12 @@ from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys
 from selenium.webdriver.support.ui import WebDriverWait
 
-from behaviour_table import read_table
+from behaviour_table import read_table, rows_run_on
 
 PAGE = None
 TABLES = None
+BEHAVIOUR_TABLES = ("sheet", "windows")
+ROWS = {}  # the behaviour tables' rows by the table's name, read before any test runs
 ENGINE = "chromium"
 
 TRACKS = range(1, 17)
@@ -434,13 +436,19 @@ class BehaviourRows(PageTest):
         return self.error_text() == message
 
     def run_rows(self, table, run):
-        """Runs each row of the table in a subtest of its own, on the page opened afresh."""
-        for row in read_table(TABLES, table):
+        """Runs each row of the table in a subtest of its own, on the page opened afresh, and
+        checks that every row the page runs ran to its end."""
+        ran = 0
+        for row in ROWS[table]:
             with self.subTest(row.title()):
                 if row.not_run_on("web"):
                     self.skipTest(row.not_run_on("web"))
                 self.open_page()
                 run(row)
+                ran += 1
+        expected = rows_run_on(TABLES, table, "web")
+        print(f"\n{table}: {ran} rows run of the {expected} that the page runs", file=sys.stderr)
+        self.assertEqual(ran, expected, f"rows of {table} run to their end")
 
     def test_sheet_rows(self):
         self.run_rows("sheet", self.run_sheet_row)
@@ -549,6 +557,10 @@ def main():
     parser.add_argument("--chromedriver")
     args, rest = parser.parse_known_args()
     PAGE, ENGINE, TABLES = args.page, args.engine, args.tables
+    try:
+        ROWS.update((table, read_table(TABLES, table)) for table in BEHAVIOUR_TABLES)
+    except ValueError as malformed:
+        sys.exit(f"malformed behaviour table: {malformed}")
     browsers.CHROMEDRIVER = args.chromedriver or browsers.CHROMEDRIVER
     unittest.main(argv=[sys.argv[0]] + rest, verbosity=2)
 
