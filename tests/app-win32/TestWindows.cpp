@@ -1,4 +1,5 @@
 #include "Exception.h"
+#include "LayoutTable.h"
 #include "MainWindow.h"
 #include "MessageBoxes.h"
 #include "Program.h"
@@ -10,6 +11,7 @@
 #include "platform/Application.h"
 #include "platform/JpegDecoder.h"
 #include "platform/PictureKinds.h"
+#include "platform/win32/Graphics.h"
 
 #include <algorithm>
 #include <atomic>
@@ -184,59 +186,6 @@ TEST_CASE("The boxes have no length limit, and a small window scrolls to its con
 
 namespace {
 
-// A control of Main as the layout places it at 96 DPI, in Main's client area, with its font's
-// character height; a text sized to itself has no designed size.
-struct TDesignedControl {
-    std::string Name;
-    TRect Bounds;
-    int FontHeight;
-    bool Bold;
-};
-
-std::vector<TDesignedControl> MainLayout() {
-    std::vector<TDesignedControl> layout = {
-        {"GroupBox2", {16, 8, 601, 49}, 13, true},
-        {"GroupBox3", {16, 64, 601, 289}, 13, true},
-        {"GroupBox1", {16, 360, 601, 49}, 13, true},
-        {"ChckAll", {40, 32, 89, 17}, 11, false},
-        {"ChckNic", {144, 32, 89, 17}, 11, false},
-        {"ClearForm", {504, 32, 89, 17}, 11, false},
-        {"RadioButton1", {48, 384, 113, 17}, 13, false},
-        {"RadioButton2", {304, 384, 57, 17}, 13, false},
-        {"RadioButton3", {544, 384, 33, 17}, 13, false},
-        {"Button1", {16, 416, 465, 25}, 16, true},
-        {"Button2", {480, 416, 137, 25}, 11, true},
-        {"CH", {176, 456, 60, 21}, 11, true},
-        {"CM", {280, 456, 60, 21}, 11, true},
-        {"CS", {384, 456, 60, 21}, 11, true},
-        {"Label52", {240, 464, 0, 0}, 11, true},
-        {"Label49", {344, 464, 0, 0}, 11, true},
-        {"Label50", {448, 464, 0, 0}, 11, true},
-        // The notice asks for less than the face's smallest size, 11, and shows at that.
-        {"Label51", {392, 496, 0, 0}, 11, false},
-    };
-    const int minTexts[] = {1, 4, 5, 6, 7, 8, 9, 10, 17, 18, 19, 20, 21, 22, 23, 24};
-    const int secTexts[] = {2, 3, 11, 12, 13, 14, 15, 16, 25, 26, 27, 28, 29, 30, 31, 32};
-    for (int track = 1; track <= TrackCount; ++track) {
-        const std::string n = std::to_string(track);
-        const int left = track > 8 ? 304 : 0;
-        const int top = 88 + 32 * ((track - 1) % 8);
-        layout.insert(layout.end(),
-                      {{"CheckBox" + n, {32 + left, top + 8, track > 8 ? 73 : 65, 17}, 13, false},
-                       {"M" + n, {112 + left, top, 60, 24}, 13, false},
-                       {"S" + n, {216 + left, top, 60, 24}, 13, false},
-                       {"StaticText" + std::to_string(minTexts[track - 1]),
-                        {176 + left, top + 8, 0, 0},
-                        13,
-                        false},
-                       {"StaticText" + std::to_string(secTexts[track - 1]),
-                        {280 + left, top + 8, 0, 0},
-                        13,
-                        false}});
-    }
-    return layout;
-}
-
 // The DPI the test runs at: the one its ctest entry set in the Wine prefix, else 96.
 UINT TestDpi() {
     const char* dpi = std::getenv("SUMAREL_TEST_DPI");
@@ -265,34 +214,79 @@ int CaptionRoom(HWND control, UINT dpi) {
     }
 }
 
+// The colours the layer gives a control, as Main answers the control's WM_CTLCOLOR* message:
+// the text's and the ground's, each nothing where the layer leaves the system's.
+std::pair<std::optional<COLORREF>, std::optional<COLORREF>> ColorsOf(HWND control) {
+    wchar_t windowClass[16]{};
+    GetClassNameW(control, windowClass, 16);
+    const bool pushButton = std::wstring_view(windowClass) == L"Button" &&
+                            (GetWindowLongPtrW(control, GWL_STYLE) & BS_TYPEMASK) == BS_PUSHBUTTON;
+    const UINT message = std::wstring_view(windowClass) == L"Edit" ? WM_CTLCOLOREDIT
+                         : pushButton                              ? WM_CTLCOLORBTN
+                                                                   : WM_CTLCOLORSTATIC;
+    // Colours no layout uses, to tell what the answer set.
+    constexpr COLORREF untouched = RGB(1, 2, 3);
+    HDC context = CreateCompatibleDC(nullptr);
+    SetTextColor(context, untouched);
+    SetBkColor(context, untouched);
+    SendMessageW(Main->Handle(), message, reinterpret_cast<WPARAM>(context),
+                 reinterpret_cast<LPARAM>(control));
+    const COLORREF text = GetTextColor(context);
+    const COLORREF ground = GetBkColor(context);
+    DeleteDC(context);
+    return {text == untouched ? std::nullopt : std::optional(text),
+            ground == untouched ? std::nullopt : std::optional(ground)};
+}
+
 // Every control of Main at its designed place and size scaled to the DPI, in its font at the
-// scaled height, with no caption cut.
+// scaled height and its colours, with no caption cut: the rows of the layout table, each counted.
 void CheckMainLayout(UINT dpi) {
-    for (const TDesignedControl& design : MainLayout()) {
-        CAPTURE(design.Name);
+    std::size_t checked = 0;
+    for (const TDesignedControl& design : DesignedLayout("Z:")) {
+        CAPTURE(design.Row->Title());
+        if (const std::string why = design.Row->NotRunOn("win32"); !why.empty())
+            continue;
         HWND control = Control(design.Name);
         const RECT bounds = BoundsInParent(control);
-        CHECK(bounds.left == Scaled(design.Bounds.Left, dpi));
-        CHECK(bounds.top == Scaled(design.Bounds.Top, dpi));
+        bool holds = true;
+        const auto expect = [&holds](const char* what, const auto& expected, const auto& seen) {
+            CHECK_MESSAGE(seen == expected, std::string(what)
+                                                << ": expected " << expected << ", saw " << seen);
+            holds = holds && seen == expected;
+        };
+        expect("left", Scaled(design.MainLeft, dpi), bounds.left);
+        expect("top", Scaled(design.MainTop, dpi), bounds.top);
         const LOGFONTW font = FontOf(control);
-        CHECK(font.lfHeight == -Scaled(design.FontHeight, dpi));
-        CHECK((font.lfWeight == FW_BOLD) == design.Bold);
-        CHECK((std::wstring_view(font.lfFaceName) == L"MS Sans Serif") == (dpi == 96));
+        expect("font height", -Scaled(design.FontHeight, dpi), font.lfHeight);
+        expect("bold", design.Bold, font.lfWeight == FW_BOLD);
+        expect("MS Sans Serif", dpi == 96, std::wstring_view(font.lfFaceName) == L"MS Sans Serif");
         const SIZE text = TextExtent(control);
         wchar_t windowClass[16]{};
         GetClassNameW(control, windowClass, 16);
-        if (design.Bounds.Width == 0) {
+        if (design.Width == 0) {
             // A text sized to itself.
-            CHECK(bounds.right - bounds.left == text.cx);
+            expect("width of the text", text.cx, bounds.right - bounds.left);
         } else {
-            CHECK(bounds.right - bounds.left == Scaled(design.Bounds.Width, dpi));
-            CHECK(bounds.bottom - bounds.top == Scaled(design.Bounds.Height, dpi));
+            expect("width", Scaled(design.Width, dpi), bounds.right - bounds.left);
+            expect("height", Scaled(design.Height, dpi), bounds.bottom - bounds.top);
             if (std::wstring_view(windowClass) == L"Button") {
-                CHECK(text.cx <= CaptionRoom(control, dpi));
-                CHECK(text.cy <= bounds.bottom - bounds.top);
+                expect("caption fits across", true, text.cx <= CaptionRoom(control, dpi));
+                expect("caption fits down", true, text.cy <= bounds.bottom - bounds.top);
             }
         }
+        // The system's button text, which Main leaves to the system, or the layer's colour.
+        const COLORREF buttonText = GetSysColor(COLOR_BTNTEXT);
+        const auto [textColor, groundColor] = ColorsOf(control);
+        if (design.Text)
+            expect("text colour", design.Text->System ? buttonText : ToColorRef(design.Text->Color),
+                   textColor.value_or(buttonText));
+        if (design.Ground)
+            expect("ground colour", ToColorRef(design.Ground->Color), groundColor.value_or(0));
+        checked += holds;
     }
+    const std::size_t expected = RowsRunOn(BehaviourTableFile("layout", "Z:"), "win32");
+    MESSAGE("layout: " << checked << " rows checked of the " << expected << " that Windows checks");
+    CHECK(checked == expected);
 }
 
 } // namespace

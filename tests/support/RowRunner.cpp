@@ -8,7 +8,6 @@
 #include <functional>
 #include <map>
 #include <stdexcept>
-#include <thread>
 
 namespace {
 
@@ -115,6 +114,7 @@ const TTableKeys& TRowRunner::Keys(const std::string& table) {
                "dismiss"},
               {}}},
             {"windows", {{"do", "see"}, {{"do", doWords}, {"see", SeeWords}}}},
+            {"layout", {{"parent", "bounds", "font", "text", "ground"}, {}}},
         };
     }();
     const auto found = keys.find(table);

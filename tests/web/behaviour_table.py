@@ -12,6 +12,7 @@ KEYS = {
     "sheet": {"typed", "unticked", "format", "action", "boxes", "ticks", "message", "shown",
               "dismiss"},
     "windows": {"do", "see"},
+    "layout": {"parent", "bounds", "font", "text", "ground"},
 }
 WORDS = {
     "do": {"menu", "type", "click", "press", "activate", "close", "minimise", "maximise",

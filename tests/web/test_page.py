@@ -29,7 +29,7 @@ from behaviour_table import read_table, rows_run_on
 
 PAGE = None
 TABLES = None
-BEHAVIOUR_TABLES = ("sheet", "windows")
+BEHAVIOUR_TABLES = ("sheet", "windows", "layout")
 ROWS = {}  # the behaviour tables' rows by the table's name, read before any test runs
 ENGINE = "chromium"
 
@@ -410,6 +410,63 @@ class Accessibility(PageTest):
         self.click("Button1")
         alerts = [node for node in self.tree() if node[0] == "alertdialog"]
         self.assertEqual(alerts, [("alertdialog", "Sumarel", "'x" + INVALID)])
+
+
+class Layout(PageTest):
+    """The rows of the layout table, which every backend checks: each control of Main at its
+    place in Main's client area (its parents' places added) and its size, in its font and
+    colours as the page computes them."""
+
+    # The layer's colours as the page stands them in; the system's button text is black there.
+    COLOURS = {"clWhite": (255, 255, 255), "clWindowFrame": (100, 100, 100),
+               "clMenuHighlight": (51, 153, 255), "clBtnText": (0, 0, 0)}
+
+    def css_colour(self, name):
+        red, green, blue = self.COLOURS.get(name) or bytes.fromhex(name[1:])
+        return f"rgb({red}, {green}, {blue})"
+
+    def seen(self, name):
+        return self.browser.execute_script(
+            "const e = document.getElementById(arguments[0]);"
+            "const client = document.querySelector('#Main .client');"
+            "const r = e.getBoundingClientRect(), c = client.getBoundingClientRect();"
+            "const style = getComputedStyle(e);"
+            "return {left: r.left - c.left - client.clientLeft + client.scrollLeft,"
+            "        top: r.top - c.top - client.clientTop + client.scrollTop,"
+            "        width: r.width, height: r.height, font: style.fontSize,"
+            "        bold: Number(style.fontWeight) >= 700, text: style.color,"
+            "        ground: style.backgroundColor};", f"Main-{name}")
+
+    def test_main_layout(self):
+        places = {}
+        checked = 0
+        for row in ROWS["layout"]:
+            bounds = [int(n) for n in row.value("bounds").split()]
+            parent = row.value("parent")
+            left, top = places.get(parent, (0, 0))
+            places[row.name] = (left + bounds[0], top + bounds[1])
+            with self.subTest(row.title()):
+                if row.not_run_on("web"):
+                    self.skipTest(row.not_run_on("web"))
+                seen = self.seen(row.name)
+                self.assertEqual((round(seen["left"]), round(seen["top"])), places[row.name],
+                                 "place")
+                if len(bounds) == 4:
+                    self.assertEqual((round(seen["width"]), round(seen["height"])),
+                                     tuple(bounds[2:]), "size")
+                height, weight = row.value("font").split()
+                self.assertEqual((seen["font"], seen["bold"]), (f"{height}px", weight == "bold"),
+                                 "font")
+                if row.value("text"):
+                    self.assertEqual(seen["text"], self.css_colour(row.value("text")), "text")
+                if row.value("ground"):
+                    self.assertEqual(seen["ground"], self.css_colour(row.value("ground")),
+                                     "ground")
+                checked += 1
+        expected = rows_run_on(TABLES, "layout", "web")
+        print(f"\nlayout: {checked} rows checked of the {expected} that the page checks",
+              file=sys.stderr)
+        self.assertEqual(checked, expected, "rows of layout checked to their end")
 
 
 class BehaviourRows(PageTest):
