@@ -13,18 +13,15 @@
 #include "platform/PictureKinds.h"
 #include "platform/win32/Graphics.h"
 
-#include <algorithm>
-#include <atomic>
-#include <chrono>
 #include <cstdlib>
 #include <doctest/doctest.h>
 #include <functional>
-#include <map>
 #include <oleacc.h>
 #include <optional>
 #include <stdexcept>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 // The three windows of the Windows build as a user meets them, driven only through the messages

@@ -133,6 +133,14 @@ private:
     std::size_t FLayoutChecked = 0;
 
 private slots:
+    // A malformed layout table stops the run here, with the file and line.
+    void initTestCase() {
+        try {
+            DesignedLayout();
+        } catch (const std::exception& error) {
+            QFAIL(error.what());
+        }
+    }
     void init() { FProgram.emplace(); }
     void cleanup() { FProgram.reset(); }
 

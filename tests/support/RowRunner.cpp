@@ -37,7 +37,7 @@ using TDo = std::function<void(TBehaviourDriver&, const TWords&)>;
 // What each "do" word asks of the driver.
 const std::map<std::string, TDo>& DoWords() {
     using D = TBehaviourDriver;
-    const auto onForm = [](void (D::*step)(const std::string&)) {
+    const auto onName = [](void (D::*step)(const std::string&)) {
         return [step](D& driver, const TWords& words) { (driver.*step)(Argument(words, 1)); };
     };
     static const std::map<std::string, TDo> words{
@@ -50,13 +50,13 @@ const std::map<std::string, TDo>& DoWords() {
          }},
         {"type",
          [](D& driver, const TWords& words) { driver.Type(Argument(words, 1), Rest(words, 2)); }},
-        {"click", onForm(&D::Click)},
-        {"press", onForm(&D::Press)},
-        {"activate", onForm(&D::Activate)},
-        {"close", onForm(&D::Close)},
-        {"minimise", onForm(&D::Minimise)},
-        {"maximise", onForm(&D::Maximise)},
-        {"restore", onForm(&D::Restore)},
+        {"click", onName(&D::Click)},
+        {"press", onName(&D::Press)},
+        {"activate", onName(&D::Activate)},
+        {"close", onName(&D::Close)},
+        {"minimise", onName(&D::Minimise)},
+        {"maximise", onName(&D::Maximise)},
+        {"restore", onName(&D::Restore)},
         {"start",
          [](D& driver, const TWords& words) {
              if (Argument(words, 1) != "maximised")
@@ -72,11 +72,68 @@ bool MayBringModal(const std::string& word) {
     return word == "menu" || word == "press";
 }
 
-// The "see" words, each the state it reads, with the state the step expects.
-const std::set<std::string> SeeWords{"windows", "active", "modal",     "focus",    "menu",
-                                     "item",    "box",    "maximised", "minimised"};
-
 const char* const Forms[] = {"Main", "Help", "About"};
+
+// The shown forms for which the driver's test holds, in the order the tables name them.
+std::string FormsWhere(TBehaviourDriver& driver,
+                       bool (TBehaviourDriver::*holds)(const std::string&)) {
+    std::string forms;
+    for (const char* form : Forms)
+        if (driver.Shown(form) && (driver.*holds)(form))
+            forms += (forms.empty() ? "" : " ") + std::string(form);
+    return forms;
+}
+
+// A "see" step: the state it expects, and how to read the state.
+struct TCheck {
+    std::string Expected;
+    std::function<std::string()> State;
+};
+
+using TSee = std::function<TCheck(TBehaviourDriver&, const TWords&)>;
+
+// What each "see" word reads of the driver.
+const std::map<std::string, TSee>& SeeWords() {
+    using D = TBehaviourDriver;
+    const auto forms = [](bool (D::*holds)(const std::string&)) {
+        return [holds](D& driver, const TWords& words) {
+            return TCheck{Rest(words), [&driver, holds] { return FormsWhere(driver, holds); }};
+        };
+    };
+    // The menu bar's state and the focus read as one, since a menu open takes the focus.
+    const TSee menuState = [](D& driver, const TWords& words) {
+        return TCheck{Rest(words, 0), [&driver] { return driver.MenuState(); }};
+    };
+    static const std::map<std::string, TSee> words{
+        {"windows", forms(&D::Shown)},
+        {"maximised", forms(&D::Maximised)},
+        {"minimised", forms(&D::Minimised)},
+        {"active",
+         [](D& driver, const TWords& words) {
+             return TCheck{Rest(words), [&driver] { return driver.ActiveForm(); }};
+         }},
+        {"modal",
+         [](D& driver, const TWords& words) {
+             return TCheck{Rest(words), [&driver, modal = Rest(words)] {
+                               for (const char* form : Forms)
+                                   if (driver.Shown(form) &&
+                                       driver.TakesInput(form) != (form == modal))
+                                       return "input to " + std::string(form);
+                               return driver.Shown(modal) ? modal : "no " + modal;
+                           }};
+         }},
+        {"box",
+         [](D& driver, const TWords& words) {
+             return TCheck{Rest(words), [&driver, box = Argument(words, 1)] {
+                               return box + " " + driver.BoxText(box);
+                           }};
+         }},
+        {"focus", menuState},
+        {"menu", menuState},
+        {"item", menuState},
+    };
+    return words;
+}
 
 // Waits a little for a check to hold: posted keys, a refused maximise and the menu bar's
 // highlight are handled after the step that asked for them.
@@ -108,12 +165,15 @@ const TTableKeys& TRowRunner::Keys(const std::string& table) {
         std::set<std::string> doWords;
         for (const auto& [word, _] : DoWords())
             doWords.insert(word);
+        std::set<std::string> seeWords;
+        for (const auto& [word, _] : SeeWords())
+            seeWords.insert(word);
         return std::map<std::string, TTableKeys>{
             {"sheet",
              {{"typed", "unticked", "format", "action", "boxes", "ticks", "message", "shown",
                "dismiss"},
               {}}},
-            {"windows", {{"do", "see"}, {{"do", doWords}, {"see", SeeWords}}}},
+            {"windows", {{"do", "see"}, {{"do", doWords}, {"see", seeWords}}}},
             {"layout", {{"parent", "bounds", "font", "text", "ground"}, {}}},
         };
     }();
@@ -231,45 +291,15 @@ void TRowRunner::Do(const std::vector<std::string>& words) {
     FDriver.Settle();
 }
 
-std::string TRowRunner::FormsWhere(bool (TBehaviourDriver::*holds)(const std::string&)) {
-    std::string forms;
-    for (const char* form : Forms)
-        if (FDriver.Shown(form) && (FDriver.*holds)(form))
-            forms += (forms.empty() ? "" : " ") + std::string(form);
-    return forms;
-}
-
 std::string TRowRunner::See(const std::vector<std::string>& words) {
-    const std::string& what = words.front();
-    std::string expected = Rest(words);
-    std::function<std::string()> state;
-    if (what == "windows") {
-        state = [this] { return FormsWhere(&TBehaviourDriver::Shown); };
-    } else if (what == "maximised") {
-        state = [this] { return FormsWhere(&TBehaviourDriver::Maximised); };
-    } else if (what == "minimised") {
-        state = [this] { return FormsWhere(&TBehaviourDriver::Minimised); };
-    } else if (what == "active") {
-        state = [this] { return FDriver.ActiveForm(); };
-    } else if (what == "modal") {
-        state = [this, expected] {
-            for (const char* form : Forms)
-                if (FDriver.Shown(form) && FDriver.TakesInput(form) != (form == expected))
-                    return "input to " + std::string(form);
-            return FDriver.Shown(expected) ? expected : "no " + expected;
-        };
-    } else if (what == "box") {
-        state = [this, box = Argument(words, 1)] { return box + " " + FDriver.BoxText(box); };
-    } else if (what == "focus" || what == "menu" || what == "item") {
-        expected = what + " " + expected;
-        state = [this] { return FDriver.MenuState(); };
-    } else {
-        throw std::runtime_error("no check " + what);
-    }
+    const auto see = SeeWords().find(words.front());
+    if (see == SeeWords().end())
+        throw std::runtime_error("no check " + words.front());
+    const TCheck check = see->second(FDriver, words);
     std::string seen;
-    if (Eventually(FDriver, [&] { return (seen = state()) == expected; }))
+    if (Eventually(FDriver, [&] { return (seen = check.State()) == check.Expected; }))
         return {};
-    return "expected " + Quoted(expected) + ", saw " + Quoted(seen);
+    return "expected " + Quoted(check.Expected) + ", saw " + Quoted(seen);
 }
 
 const std::vector<TBehaviourRow>& BehaviourTable(const std::string& name,

@@ -31,7 +31,6 @@ private:
     std::string RunSteps(const TSteps& steps, std::size_t first, std::size_t end);
     void Do(const std::vector<std::string>& words);
     std::string See(const std::vector<std::string>& words);
-    std::string FormsWhere(bool (TBehaviourDriver::*holds)(const std::string&));
 };
 
 // The table of this name, read through the prefix (a drive under Wine) and checked against the
