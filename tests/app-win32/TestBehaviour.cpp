@@ -29,8 +29,8 @@ void RunRows(const std::string& table) {
             continue;
         }
         const TProgram program;
-        TWindowsDriver driver;
-        const std::string failure = TRowRunner(driver).Run(table, row);
+        const std::unique_ptr<TBehaviourDriver> driver = MakeWindowsDriver();
+        const std::string failure = TRowRunner(*driver).Run(table, row);
         CHECK_MESSAGE(failure.empty(), failure);
         ran += failure.empty();
     }

@@ -33,8 +33,8 @@ class TestBehaviour : public QObject {
         const TBehaviourRow& row = BehaviourTable(table)[index];
         if (const std::string why = row.NotRunOn("qt"); !why.empty())
             QSKIP(why.c_str());
-        TQtDriver driver;
-        const std::string failure = TRowRunner(driver).Run(table, row);
+        const std::unique_ptr<TBehaviourDriver> driver = MakeQtDriver();
+        const std::string failure = TRowRunner(*driver).Run(table, row);
         QVERIFY2(failure.empty(), failure.c_str());
         ++FRan[table];
     }
