@@ -4,32 +4,13 @@
 
 #include <type_traits>
 
-// The backend being built against the interface, one promise at a time, so that the first line
-// of a failure names the class and what it lacks; the compiler's notes below it name the
-// expression that failed.
+// The backend being built against what it supplies to the interface, one promise at a time, so
+// that the first line of a failure names the class and what it lacks; the compiler's notes below
+// it name the expression that failed.
 
-static_assert(std::is_same_v<TNotifyEvent, std::function<void(TObject*)>>,
-              "TNotifyEvent: a click handler taking the sender, TObject*");
-static_assert(Contract::CaptionedControl<TGroupBox>,
-              "TGroupBox(parent, name, caption, bounds) on a TWinControl");
-static_assert(Contract::Button<TButton>,
-              "TButton(parent, name, caption, bounds), Caption() and OnClick");
 static_assert(Contract::Edit<TEdit>,
               "TEdit(parent, name, bounds), Text(), SetText(text), SetColor(colour) and "
               "SetAccessibleName(name)");
-static_assert(Contract::CaptionedControl<TCheckBox> && Contract::Checkable<TCheckBox>,
-              "TCheckBox(parent, name, caption, bounds), Checked() and SetChecked(checked)");
-static_assert(Contract::CaptionedControl<TRadioButton> && Contract::Checkable<TRadioButton>,
-              "TRadioButton(parent, name, caption, bounds), Checked() and SetChecked(checked)");
-static_assert(Contract::Label<TLabel>, "TLabel(parent, name, caption, position[, font])");
-static_assert(Contract::Label<TStaticText>, "TStaticText(parent, name, caption, position[, font])");
-static_assert(Contract::Image<TImage>, "TImage(parent, name, bounds) and LoadFromResource(name)");
-static_assert(Contract::MainMenu<TMainMenu>, "TMainMenu(form, name)");
-static_assert(Contract::MenuItem<TMenuItem>,
-              "TMenuItem(menu bar or menu, name, caption), Click() and OnClick");
-static_assert(Contract::Form<TForm>,
-              "TForm(design), Client(), Show(), ShowModal(), Close() and the static "
-              "SetTabOrder(tab stops)");
 static_assert(Contract::ApplicationObject<TApplication>,
               "TApplication on a TApplicationPeer that says whether its message loop runs on after "
               "the program main (LoopOutlivesMain)");

@@ -3,7 +3,6 @@
 #include "platform/Application.h"
 
 #include <concepts>
-#include <span>
 #include <string>
 #include <type_traits>
 
@@ -22,66 +21,12 @@ concept PlacedControl = std::derived_from<T, TWinControl> &&
     std::constructible_from<T, TWinControl*, const std::string&, const TRect&>;
 
 template <class T>
-concept CaptionedControl = std::derived_from<T, TWinControl> &&
-    std::constructible_from<T, TWinControl*, const std::string&, const std::string&, const TRect&>;
-
-template <class T>
-concept Clickable = requires(T& control) {
-    { control.OnClick } -> std::convertible_to<TNotifyEvent&>;
-};
-
-template <class T>
-concept Checkable = requires(T& control, const T& constControl) {
-    { constControl.Checked() } -> std::same_as<bool>;
-    control.SetChecked(true);
-};
-
-template <class T>
-concept Button = CaptionedControl<T> && Clickable<T> && requires(const T& button) {
-    { button.Caption() } -> std::same_as<std::string>;
-};
-
-template <class T>
 concept Edit = PlacedControl<T> &&
     requires(T& box, const T& constBox, const std::string& text, TColor color) {
     { constBox.Text() } -> std::same_as<std::string>;
     box.SetText(text);
     box.SetColor(color);
     box.SetAccessibleName(text);
-};
-
-template <class T>
-concept Label = std::derived_from<T, TWinControl> &&
-    std::constructible_from<T, TWinControl*, const std::string&, const std::string&,
-                            const TPoint&> &&
-    std::constructible_from<T, TWinControl*, const std::string&, const std::string&, const TPoint&,
-                            const TFont&>;
-
-template <class T>
-concept Image = PlacedControl<T> && requires(T& image, const std::string& name) {
-    image.LoadFromResource(name);
-};
-
-template <class T>
-concept MainMenu = std::constructible_from<T, TForm*, const std::string&>;
-
-template <class T>
-concept MenuItem = Clickable<T> &&
-    std::constructible_from<T, TMainMenu*, const std::string&, const std::string&> &&
-    std::constructible_from<T, TMenuItem*, const std::string&, const std::string&> &&
-    requires(T& item) {
-    item.Click();
-};
-
-template <class T>
-concept Form = std::derived_from<T, TWinControl> &&
-    std::constructible_from<T, const TFormDesign&> &&
-    requires(T& form, std::span<TWinControl* const> tabStops) {
-    { form.Client() } -> std::convertible_to<TWinControl*>;
-    form.Show();
-    { form.ShowModal() } -> std::same_as<TModalResult>;
-    form.Close();
-    T::SetTabOrder(tabStops);
 };
 
 template <class T>

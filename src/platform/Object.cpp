@@ -1,12 +1,17 @@
 #include "platform/Object.h"
 
+#include <algorithm>
+
 TObject::TObject(TObject* owner, const std::string& name)
-    : FName(name) {
+    : FName(name)
+    , FOwner(owner) {
     if (owner)
-        owner->FOwned.emplace_back(this);
+        owner->FOwned.push_back(this);
 }
 
 TObject::~TObject() {
     while (!FOwned.empty())
-        FOwned.pop_back();
+        delete FOwned.back();
+    if (FOwner)
+        std::erase(FOwner->FOwned, this);
 }

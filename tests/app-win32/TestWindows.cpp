@@ -1,5 +1,7 @@
-#include "BehaviourTable.h"
 #include "Exception.h"
+#include "LayoutTable.h"
+#include "MainWindow.h"
+#include "MessageBoxes.h"
 #include "Program.h"
 #include "Programs.h"
 #include "Sheet.h"
@@ -9,19 +11,17 @@
 #include "platform/Application.h"
 #include "platform/JpegDecoder.h"
 #include "platform/PictureKinds.h"
+#include "platform/win32/Graphics.h"
 
-#include <algorithm>
-#include <atomic>
-#include <chrono>
 #include <cstdlib>
 #include <doctest/doctest.h>
 #include <functional>
-#include <map>
 #include <oleacc.h>
 #include <optional>
 #include <stdexcept>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 // The three windows of the Windows build as a user meets them, driven only through the messages
@@ -29,76 +29,6 @@
 // WM_COMMAND for the menu. The error box is the system's, read from its own windows.
 
 namespace {
-
-using namespace std::chrono_literals;
-using TBoxTexts = std::map<std::string, std::wstring>;
-
-HWND Control(const std::string& name) {
-    for (HWND child = GetWindow(Main->Handle(), GW_CHILD); child;
-         child = GetWindow(child, GW_HWNDNEXT))
-        if (const TControl* control = TControl::FromHandle(child);
-            control && control->Name() == name)
-            return child;
-    FAIL("no control " << name);
-    return nullptr;
-}
-
-void Type(const std::string& box, const std::wstring& text) {
-    SendMessageW(Control(box), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
-}
-
-void Click(const std::string& button) {
-    SendMessageW(Control(button), BM_CLICK, 0, 0);
-}
-
-bool Checked(const std::string& button) {
-    return SendMessageW(Control(button), BM_GETCHECK, 0, 0) == BST_CHECKED;
-}
-
-void ChooseMenu(const TMenuItem* item) {
-    SendMessageW(Main->Handle(), WM_COMMAND, item->Command(), 0);
-}
-
-TBoxTexts ReadBoxes() {
-    TBoxTexts boxes;
-    for (const std::string& name : SheetBoxNames())
-        boxes[name] = WindowText(Control(name));
-    return boxes;
-}
-
-struct TCaughtBox {
-    std::wstring Caption;
-    std::wstring Text;
-    HWND Owner;
-    bool MainEnabled;
-    bool HelpEnabled;
-    RECT Frame;
-    RECT Ok;
-    RECT WorkArea; // of the box's monitor
-};
-
-struct TProcessBoxes {
-    DWORD Process;
-    std::vector<HWND> Found;
-};
-
-BOOL CALLBACK CollectBoxOfProcess(HWND window, LPARAM boxes) {
-    auto* wanted = reinterpret_cast<TProcessBoxes*>(boxes);
-    wchar_t name[16]{};
-    DWORD process = 0;
-    GetWindowThreadProcessId(window, &process);
-    if (process == wanted->Process && IsWindowVisible(window) && GetClassNameW(window, name, 16) &&
-        std::wstring_view(name) == L"#32770")
-        wanted->Found.push_back(window);
-    return TRUE;
-}
-
-// The system message boxes a process shows.
-std::vector<HWND> MessageBoxes(DWORD process = GetCurrentProcessId()) {
-    TProcessBoxes boxes{process, {}};
-    EnumWindows(&CollectBoxOfProcess, reinterpret_cast<LPARAM>(&boxes));
-    return boxes.Found;
-}
 
 bool Contains(const RECT& outer, const RECT& inner) {
     return inner.left >= outer.left && inner.top >= outer.top && inner.right <= outer.right &&
@@ -109,50 +39,6 @@ bool Contains(const RECT& outer, const RECT& inner) {
 std::wstring Plain(std::wstring text) {
     std::erase_if(text, [](wchar_t c) { return c == L'\n' || c == L'\u2068' || c == L'\u2069'; });
     return text;
-}
-
-BOOL CALLBACK ReadBoxText(HWND child, LPARAM text) {
-    wchar_t name[16]{};
-    if (GetClassNameW(child, name, 16) && std::wstring_view(name) == L"Static" &&
-        (GetWindowLongPtrW(child, GWL_STYLE) & SS_TYPEMASK) != SS_ICON)
-        *reinterpret_cast<std::wstring*>(text) += WindowText(child);
-    return TRUE;
-}
-
-// Runs an action, a click say, and presses OK on the system message box it opens; returns what
-// the box showed, or nothing when the action opened none.
-std::optional<TCaughtBox> CatchMessageBox(const std::function<void()>& action) {
-    std::atomic<bool> done = false;
-    std::optional<TCaughtBox> caught;
-    std::thread watcher([&] {
-        HWND box = nullptr;
-        WaitUntil([&] {
-            const std::vector<HWND> boxes = MessageBoxes();
-            box = boxes.empty() ? nullptr : boxes.front();
-            return done || box;
-        });
-        if (!box)
-            return;
-        MONITORINFO monitor{};
-        monitor.cbSize = sizeof(monitor);
-        GetMonitorInfoW(MonitorFromWindow(box, MONITOR_DEFAULTTONEAREST), &monitor);
-        TCaughtBox seen{WindowText(box),
-                        {},
-                        GetWindow(box, GW_OWNER),
-                        Main && IsWindowEnabled(Main->Handle()),
-                        Help && IsWindowEnabled(Help->Handle()),
-                        ScreenRect(box),
-                        ScreenRect(GetDlgItem(box, IDOK)),
-                        monitor.rcWork};
-        EnumChildWindows(box, &ReadBoxText, reinterpret_cast<LPARAM>(&seen.Text));
-        caught = seen;
-        PostMessageW(box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED),
-                     reinterpret_cast<LPARAM>(GetDlgItem(box, IDOK)));
-    });
-    action();
-    done = true;
-    watcher.join();
-    return caught;
 }
 
 // Runs the program main on a command line as the program file's own, with this start-up and
@@ -191,77 +77,6 @@ TEST_CASE("Main opens where it was designed, owned by the window that carries th
     CHECK(Checked("RadioButton1"));
     for (const auto& [name, text] : ReadBoxes())
         CHECK(text == L"0");
-}
-
-namespace {
-
-const std::vector<TBehaviourRow>& Table(const std::string& name) {
-    // The source tree as Wine sees it, through its drive Z:.
-    return BehaviourTable(name, "Z:");
-}
-
-// Runs each row of the table that this backend runs, on the program's windows made afresh.
-void RunRows(const std::string& table, const std::function<void(const TBehaviourRow&)>& run) {
-    for (const TBehaviourRow& row : Table(table)) {
-        CAPTURE(row.Title());
-        if (const std::string why = row.NotRunOn("win32"); !why.empty()) {
-            MESSAGE("not run: " << why);
-            continue;
-        }
-        const TProgram program;
-        run(row);
-    }
-}
-
-// Whether the system's box shows the message the row expects: exactly the message, or where the
-// quote needs isolating, the text the row gives in "shown" with the isolates the box writes.
-bool ShowsMessage(const std::wstring& boxText, const TBehaviourRow& row) {
-    const std::string shown = row.Value("shown");
-    return boxText == Widen(shown.empty() ? row.Value("message") : shown);
-}
-
-} // namespace
-
-TEST_CASE("The sheet's rows: the buttons total, carry and command it, or bring the error box") {
-    RunRows("sheet", [](const TBehaviourRow& row) {
-        for (const auto& [box, text] : row.Boxes("typed"))
-            Type(box, Widen(text));
-        for (const std::string& track : Words(row.Value("unticked")))
-            Click("CheckBox" + track);
-        if (const std::string format = row.Value("format"); !format.empty())
-            Click(format);
-        const TBoxTexts before = ReadBoxes();
-        const std::string ticks = SheetTicks();
-        const std::string message = row.Value("message");
-
-        const auto box = CatchMessageBox([&] { Click(row.Value("action")); });
-
-        REQUIRE(box.has_value() == !message.empty());
-        if (box) {
-            CHECK(box->Caption == L"Sumarel");
-            CAPTURE(Narrow(box->Text));
-            CHECK(ShowsMessage(box->Text, row));
-            CHECK(box->Owner == Application->Handle());
-            CHECK(!box->MainEnabled);
-            CHECK(IsWindowEnabled(Main->Handle()));
-        }
-        TBoxTexts expected = before;
-        const std::vector<TBoxText> boxes = row.Boxes("boxes");
-        for (const auto& [name, text] : boxes)
-            if (name == "*")
-                for (auto& [_, value] : expected)
-                    value = Widen(text);
-        for (const auto& [name, text] : boxes)
-            if (name != "*")
-                expected[name] = Widen(text);
-        const TBoxTexts after = ReadBoxes();
-        for (const std::string& name : SheetBoxNames()) {
-            CAPTURE(name);
-            CHECK(Narrow(after.at(name)) == Narrow(expected.at(name)));
-        }
-        const std::string expectedTicks = row.Value("ticks");
-        CHECK(SheetTicks() == (expectedTicks.empty() ? ticks : expectedTicks));
-    });
 }
 
 TEST_CASE("A long message is fitted to the work area, and the box keeps its text") {
@@ -368,59 +183,6 @@ TEST_CASE("The boxes have no length limit, and a small window scrolls to its con
 
 namespace {
 
-// A control of Main as the layout places it at 96 DPI, in Main's client area, with its font's
-// character height; a text sized to itself has no designed size.
-struct TDesignedControl {
-    std::string Name;
-    TRect Bounds;
-    int FontHeight;
-    bool Bold;
-};
-
-std::vector<TDesignedControl> MainLayout() {
-    std::vector<TDesignedControl> layout = {
-        {"GroupBox2", {16, 8, 601, 49}, 13, true},
-        {"GroupBox3", {16, 64, 601, 289}, 13, true},
-        {"GroupBox1", {16, 360, 601, 49}, 13, true},
-        {"ChckAll", {40, 32, 89, 17}, 11, false},
-        {"ChckNic", {144, 32, 89, 17}, 11, false},
-        {"ClearForm", {504, 32, 89, 17}, 11, false},
-        {"RadioButton1", {48, 384, 113, 17}, 13, false},
-        {"RadioButton2", {304, 384, 57, 17}, 13, false},
-        {"RadioButton3", {544, 384, 33, 17}, 13, false},
-        {"Button1", {16, 416, 465, 25}, 16, true},
-        {"Button2", {480, 416, 137, 25}, 11, true},
-        {"CH", {176, 456, 60, 21}, 11, true},
-        {"CM", {280, 456, 60, 21}, 11, true},
-        {"CS", {384, 456, 60, 21}, 11, true},
-        {"Label52", {240, 464, 0, 0}, 11, true},
-        {"Label49", {344, 464, 0, 0}, 11, true},
-        {"Label50", {448, 464, 0, 0}, 11, true},
-        // The notice asks for less than the face's smallest size, 11, and shows at that.
-        {"Label51", {392, 496, 0, 0}, 11, false},
-    };
-    const int minTexts[] = {1, 4, 5, 6, 7, 8, 9, 10, 17, 18, 19, 20, 21, 22, 23, 24};
-    const int secTexts[] = {2, 3, 11, 12, 13, 14, 15, 16, 25, 26, 27, 28, 29, 30, 31, 32};
-    for (int track = 1; track <= TrackCount; ++track) {
-        const std::string n = std::to_string(track);
-        const int left = track > 8 ? 304 : 0;
-        const int top = 88 + 32 * ((track - 1) % 8);
-        layout.insert(layout.end(),
-                      {{"CheckBox" + n, {32 + left, top + 8, track > 8 ? 73 : 65, 17}, 13, false},
-                       {"M" + n, {112 + left, top, 60, 24}, 13, false},
-                       {"S" + n, {216 + left, top, 60, 24}, 13, false},
-                       {"StaticText" + std::to_string(minTexts[track - 1]),
-                        {176 + left, top + 8, 0, 0},
-                        13,
-                        false},
-                       {"StaticText" + std::to_string(secTexts[track - 1]),
-                        {280 + left, top + 8, 0, 0},
-                        13,
-                        false}});
-    }
-    return layout;
-}
-
 // The DPI the test runs at: the one its ctest entry set in the Wine prefix, else 96.
 UINT TestDpi() {
     const char* dpi = std::getenv("SUMAREL_TEST_DPI");
@@ -449,34 +211,79 @@ int CaptionRoom(HWND control, UINT dpi) {
     }
 }
 
+// The colours the layer gives a control, as Main answers the control's WM_CTLCOLOR* message:
+// the text's and the ground's, each nothing where the layer leaves the system's.
+std::pair<std::optional<COLORREF>, std::optional<COLORREF>> ColorsOf(HWND control) {
+    wchar_t windowClass[16]{};
+    GetClassNameW(control, windowClass, 16);
+    const bool pushButton = std::wstring_view(windowClass) == L"Button" &&
+                            (GetWindowLongPtrW(control, GWL_STYLE) & BS_TYPEMASK) == BS_PUSHBUTTON;
+    const UINT message = std::wstring_view(windowClass) == L"Edit" ? WM_CTLCOLOREDIT
+                         : pushButton                              ? WM_CTLCOLORBTN
+                                                                   : WM_CTLCOLORSTATIC;
+    // Colours no layout uses, to tell what the answer set.
+    constexpr COLORREF untouched = RGB(1, 2, 3);
+    HDC context = CreateCompatibleDC(nullptr);
+    SetTextColor(context, untouched);
+    SetBkColor(context, untouched);
+    SendMessageW(Main->Handle(), message, reinterpret_cast<WPARAM>(context),
+                 reinterpret_cast<LPARAM>(control));
+    const COLORREF text = GetTextColor(context);
+    const COLORREF ground = GetBkColor(context);
+    DeleteDC(context);
+    return {text == untouched ? std::nullopt : std::optional(text),
+            ground == untouched ? std::nullopt : std::optional(ground)};
+}
+
 // Every control of Main at its designed place and size scaled to the DPI, in its font at the
-// scaled height, with no caption cut.
+// scaled height and its colours, with no caption cut: the rows of the layout table, each counted.
 void CheckMainLayout(UINT dpi) {
-    for (const TDesignedControl& design : MainLayout()) {
-        CAPTURE(design.Name);
+    std::size_t checked = 0;
+    for (const TDesignedControl& design : DesignedLayout("Z:")) {
+        CAPTURE(design.Row->Title());
+        if (const std::string why = design.Row->NotRunOn("win32"); !why.empty())
+            continue;
         HWND control = Control(design.Name);
         const RECT bounds = BoundsInParent(control);
-        CHECK(bounds.left == Scaled(design.Bounds.Left, dpi));
-        CHECK(bounds.top == Scaled(design.Bounds.Top, dpi));
+        bool holds = true;
+        const auto expect = [&holds](const char* what, const auto& expected, const auto& seen) {
+            CHECK_MESSAGE(seen == expected, std::string(what)
+                                                << ": expected " << expected << ", saw " << seen);
+            holds = holds && seen == expected;
+        };
+        expect("left", Scaled(design.MainLeft, dpi), bounds.left);
+        expect("top", Scaled(design.MainTop, dpi), bounds.top);
         const LOGFONTW font = FontOf(control);
-        CHECK(font.lfHeight == -Scaled(design.FontHeight, dpi));
-        CHECK((font.lfWeight == FW_BOLD) == design.Bold);
-        CHECK((std::wstring_view(font.lfFaceName) == L"MS Sans Serif") == (dpi == 96));
+        expect("font height", -Scaled(design.FontHeight, dpi), font.lfHeight);
+        expect("bold", design.Bold, font.lfWeight == FW_BOLD);
+        expect("MS Sans Serif", dpi == 96, std::wstring_view(font.lfFaceName) == L"MS Sans Serif");
         const SIZE text = TextExtent(control);
         wchar_t windowClass[16]{};
         GetClassNameW(control, windowClass, 16);
-        if (design.Bounds.Width == 0) {
+        if (design.Width == 0) {
             // A text sized to itself.
-            CHECK(bounds.right - bounds.left == text.cx);
+            expect("width of the text", text.cx, bounds.right - bounds.left);
         } else {
-            CHECK(bounds.right - bounds.left == Scaled(design.Bounds.Width, dpi));
-            CHECK(bounds.bottom - bounds.top == Scaled(design.Bounds.Height, dpi));
+            expect("width", Scaled(design.Width, dpi), bounds.right - bounds.left);
+            expect("height", Scaled(design.Height, dpi), bounds.bottom - bounds.top);
             if (std::wstring_view(windowClass) == L"Button") {
-                CHECK(text.cx <= CaptionRoom(control, dpi));
-                CHECK(text.cy <= bounds.bottom - bounds.top);
+                expect("caption fits across", true, text.cx <= CaptionRoom(control, dpi));
+                expect("caption fits down", true, text.cy <= bounds.bottom - bounds.top);
             }
         }
+        // The system's button text, which Main leaves to the system, or the layer's colour.
+        const COLORREF buttonText = GetSysColor(COLOR_BTNTEXT);
+        const auto [textColor, groundColor] = ColorsOf(control);
+        if (design.Text)
+            expect("text colour", design.Text->System ? buttonText : ToColorRef(design.Text->Color),
+                   textColor.value_or(buttonText));
+        if (design.Ground)
+            expect("ground colour", ToColorRef(design.Ground->Color), groundColor.value_or(0));
+        checked += holds;
     }
+    const std::size_t expected = RowsRunOn(BehaviourTableFile("layout", "Z:"), "win32");
+    MESSAGE("layout: " << checked << " rows checked of the " << expected << " that Windows checks");
+    CHECK(checked == expected);
 }
 
 } // namespace
@@ -909,287 +716,4 @@ TEST_CASE("Commands posted to Main behind About do nothing") {
     CHECK(WindowText(Control("M1")) == L"x");
     CHECK(SheetTicks() == std::string(16, '1'));
     CHECK(!IsWindowVisible(Help->Handle()));
-}
-
-namespace {
-
-using TSteps = std::vector<std::pair<std::string, std::string>>;
-
-// The windows table's steps, run in the test's thread or, while a modal form is up, in a
-// watcher's: what they ask of the windows goes through messages and the GUI thread's state.
-class TWindowSteps {
-public:
-    explicit TWindowSteps(TSteps steps)
-        : FSteps(std::move(steps)) {}
-
-    // The first failure, or nothing.
-    std::string Run() { return Run(0, FSteps.size()); }
-
-private:
-    TSteps FSteps;
-    DWORD FThread = GetCurrentThreadId();
-
-    static TForm* FormNamed(const std::string& name) {
-        for (TForm* form :
-             {static_cast<TForm*>(Main), static_cast<TForm*>(Help), static_cast<TForm*>(About)})
-            if (form->Name() == name)
-                return form;
-        return nullptr;
-    }
-
-    GUITHREADINFO GuiState() const {
-        GUITHREADINFO state{};
-        state.cbSize = sizeof(state);
-        GetGUIThreadInfo(FThread, &state);
-        return state;
-    }
-
-    // Waits a little for a check to hold: posted keys and a refused maximise are handled after
-    // the step that sent them.
-    bool Eventually(const std::function<bool()>& holds) const {
-        for (auto end = std::chrono::steady_clock::now() + 2s;; std::this_thread::sleep_for(10ms)) {
-            if (GetCurrentThreadId() == FThread)
-                Application->ProcessMessages();
-            if (holds())
-                return true;
-            if (std::chrono::steady_clock::now() > end)
-                return false;
-        }
-    }
-
-    static std::string FormsWhere(const std::function<bool(HWND)>& holds) {
-        std::string forms;
-        for (const char* name : {"Main", "Help", "About"})
-            if (HWND form = FormNamed(name)->Handle(); IsWindowVisible(form) && holds(form))
-                forms += (forms.empty() ? "" : " ") + std::string(name);
-        return forms;
-    }
-
-    std::string MenuState() const {
-        const GUITHREADINFO state = GuiState();
-        if (state.flags & GUI_INMENUMODE) {
-            HMENU bar = GetMenu(Main->Handle());
-            for (int i = 0; i < GetMenuItemCount(bar); ++i) {
-                MENUITEMINFOW title{};
-                title.cbSize = sizeof(title);
-                title.fMask = MIIM_STATE;
-                GetMenuItemInfoW(bar, i, TRUE, &title);
-                if (!(title.fState & MFS_HILITE))
-                    continue;
-                HMENU menu = GetSubMenu(bar, i);
-                for (int j = 0; j < GetMenuItemCount(menu); ++j) {
-                    MENUITEMINFOW item{};
-                    item.cbSize = sizeof(item);
-                    item.fMask = MIIM_STATE;
-                    GetMenuItemInfoW(menu, j, TRUE, &item);
-                    if (item.fState & MFS_HILITE)
-                        return "item " + MenuString(menu, j);
-                }
-                return "menu " + MenuString(bar, i);
-            }
-        }
-        const TControl* focused = TControl::FromHandle(state.hwndFocus);
-        return "focus " + (focused ? focused->Name() : std::string());
-    }
-
-    static std::string MenuString(HMENU menu, int position) {
-        wchar_t text[64]{};
-        GetMenuStringW(menu, position, text, 64, MF_BYPOSITION);
-        std::wstring caption = text;
-        std::erase(caption, L'&');
-        return Narrow(caption);
-    }
-
-    static UINT CommandOf(const std::string& menuCaption, const std::string& command) {
-        HMENU bar = GetMenu(Main->Handle());
-        for (int i = 0; i < GetMenuItemCount(bar); ++i)
-            if (MenuString(bar, i) == menuCaption)
-                for (int j = 0; j < GetMenuItemCount(GetSubMenu(bar, i)); ++j)
-                    if (MenuString(GetSubMenu(bar, i), j) == command)
-                        return GetMenuItemID(GetSubMenu(bar, i), j);
-        return 0;
-    }
-
-    std::string See(const std::vector<std::string>& words) const {
-        const std::string& what = words.at(0);
-        std::string rest;
-        for (std::size_t i = 1; i < words.size(); ++i)
-            rest += (i > 1 ? " " : "") + words[i];
-        std::string seen;
-        const auto expect = [&](const std::function<std::string()>& state) {
-            return Eventually([&] { return (seen = state()) == rest; })
-                       ? std::string()
-                       : "expected " + rest + ", saw " + seen;
-        };
-        if (what == "windows")
-            return expect([] { return FormsWhere([](HWND) { return true; }); });
-        if (what == "maximised")
-            return expect([] { return FormsWhere([](HWND form) { return IsZoomed(form) != 0; }); });
-        if (what == "minimised")
-            return expect([] { return FormsWhere([](HWND form) { return IsIconic(form) != 0; }); });
-        if (what == "active")
-            return expect([&] {
-                const TForm* form = nullptr;
-                for (const char* name : {"Main", "Help", "About"})
-                    if (FormNamed(name)->Handle() == GuiState().hwndActive)
-                        form = FormNamed(name);
-                return form ? form->Name() : std::string();
-            });
-        if (what == "modal")
-            return expect([&] {
-                HWND modal = FormNamed(rest)->Handle();
-                for (const char* name : {"Main", "Help", "About"})
-                    if (HWND form = FormNamed(name)->Handle();
-                        IsWindowVisible(form) && (IsWindowEnabled(form) != 0) != (form == modal))
-                        return "input to " + std::string(name);
-                return IsWindowVisible(modal) ? rest : "no " + rest;
-            });
-        if (what == "box")
-            return expect(
-                [&] { return words.at(1) + " " + Narrow(WindowText(Control(words.at(1)))); });
-        if (what == "focus" || what == "menu" || what == "item") {
-            rest = what + " " + rest;
-            return expect([&] { return MenuState(); });
-        }
-        return "no check " + what;
-    }
-
-    // A step; its index in FSteps, so that a modal form it brings can run the steps after it.
-    std::string Do(const std::vector<std::string>& words, std::size_t& index) {
-        const std::string& what = words.at(0);
-        const std::string form = words.size() > 1 ? words[1] : "";
-        if (what == "menu") {
-            const auto arrow = std::find(words.begin(), words.end(), ">");
-            const auto join = [](auto from, auto to) {
-                std::string joined;
-                for (auto word = from; word != to; ++word)
-                    joined += (word == from ? "" : " ") + *word;
-                return joined;
-            };
-            const UINT command =
-                CommandOf(join(words.begin() + 1, arrow), join(arrow + 1, words.end()));
-            if (!command)
-                return "no command " + join(words.begin() + 1, words.end());
-            return WatchingForModal(
-                [command] { SendMessageW(Main->Handle(), WM_COMMAND, command, 0); }, index);
-        }
-        if (what == "type")
-            Type(form, Widen(words.size() > 2 ? words[2] : ""));
-        else if (what == "click")
-            Click(form);
-        else if (what == "press")
-            return Press(form, index);
-        else if (what == "activate")
-            SetForegroundWindow(FormNamed(form)->Handle());
-        else if (what == "close")
-            PostMessageW(FormNamed(form)->Handle(), WM_SYSCOMMAND, SC_CLOSE, 0);
-        else if (what == "minimise")
-            SendMessageW(FormNamed(form)->Handle(), WM_SYSCOMMAND, SC_MINIMIZE, 0);
-        else if (what == "restore")
-            SendMessageW(FormNamed(form)->Handle(), WM_SYSCOMMAND, SC_RESTORE, 0);
-        else if (what == "maximise") {
-            // The window manager's request, then another program's.
-            SendMessageW(FormNamed(form)->Handle(), WM_SYSCOMMAND, SC_MAXIMIZE, 0);
-            ShowWindow(FormNamed(form)->Handle(), SW_MAXIMIZE);
-        } else if (what == "start" && form == "maximised")
-            FormNamed(words.at(2))->ShowMaximized();
-        else
-            return "no step " + what;
-        if (GetCurrentThreadId() == FThread)
-            Application->ProcessMessages();
-        return {};
-    }
-
-    // Posts the key as the keyboard sends it: F10 and Alt, which open the menu bar, as system
-    // keys. In the test's thread a key that opens the menu bar starts the system's menu loop,
-    // which runs the steps after it.
-    std::string Press(const std::string& key, std::size_t& index) {
-        static const std::map<std::string, WORD> keys{
-            {"F10", VK_F10},   {"Alt", VK_MENU},   {"Left", VK_LEFT},   {"Right", VK_RIGHT},
-            {"Down", VK_DOWN}, {"Esc", VK_ESCAPE}, {"Enter", VK_RETURN}};
-        const auto found = keys.find(key);
-        if (found == keys.end())
-            return "no key " + key;
-        const bool system = found->second == VK_F10 || found->second == VK_MENU;
-        const LPARAM alt = found->second == VK_MENU ? 0x20000000 : 0;
-        const auto post = [&] {
-            const GUITHREADINFO state = GuiState();
-            HWND target = state.hwndFocus ? state.hwndFocus : state.hwndActive;
-            PostMessageW(target, system ? WM_SYSKEYDOWN : WM_KEYDOWN, found->second, alt | 1);
-            PostMessageW(target, system ? WM_SYSKEYUP : WM_KEYUP, found->second, 0xC0000001);
-        };
-        if (GetCurrentThreadId() != FThread) {
-            post();
-            return {};
-        }
-        return WatchingForModal(post, index);
-    }
-
-    // Runs the action; when it brings About or the system's menu loop, which run until they
-    // end, runs the steps after it in a watcher meanwhile: About's up to its close, which the
-    // watcher makes, the menu loop's to the row's end, after which any menu still open is left.
-    std::string WatchingForModal(const std::function<void()>& action, std::size_t& index) {
-        std::atomic<bool> done = false;
-        std::string failure;
-        std::size_t next = index;
-        std::thread watcher([&] {
-            const auto inMenu = [this] { return (GuiState().flags & GUI_INMENUMODE) != 0; };
-            WaitUntil([&] { return done || IsWindowVisible(About->Handle()) || inMenu(); });
-            if (done)
-                return;
-            if (inMenu()) {
-                failure = Run(index + 1, FSteps.size());
-                next = FSteps.size();
-                WaitUntil([&] {
-                    if (inMenu())
-                        PostMessageW(GuiState().hwndActive, WM_KEYDOWN, VK_ESCAPE, 1);
-                    return !inMenu();
-                });
-                return;
-            }
-            std::size_t close = index + 1;
-            while (close < FSteps.size() && FSteps[close].second != "close About")
-                ++close;
-            failure = Run(index + 1, close);
-            next = close;
-            // Closed last even after a failure, so that the test goes on.
-            WaitUntil([] {
-                for (HWND box : MessageBoxes())
-                    PostMessageW(box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED),
-                                 reinterpret_cast<LPARAM>(GetDlgItem(box, IDOK)));
-                return MessageBoxes().empty();
-            });
-            PostMessageW(About->Handle(), WM_SYSCOMMAND, SC_CLOSE, 0);
-        });
-        action();
-        Application->ProcessMessages();
-        done = true;
-        watcher.join();
-        index = next;
-        return failure;
-    }
-
-    std::string Run(std::size_t first, std::size_t end) {
-        for (std::size_t i = first; i < end; ++i) {
-            const std::string step = FSteps[i].first + " " + FSteps[i].second;
-            const std::vector<std::string> words = Words(Unescaped(FSteps[i].second));
-            const std::string failure = FSteps[i].first == "see" ? See(words) : Do(words, i);
-            if (!failure.empty())
-                return step + ": " + failure;
-        }
-        return {};
-    }
-};
-
-} // namespace
-
-TEST_CASE("The windows' rows: Help, About, the menu bar and the window manager's requests") {
-    RunRows("windows", [](const TBehaviourRow& row) {
-        TSteps steps;
-        for (const auto& line : row.Lines)
-            if (line.first == "do" || line.first == "see")
-                steps.push_back(line);
-        const std::string failure = TWindowSteps(steps).Run();
-        CHECK_MESSAGE(failure.empty(), failure);
-    });
 }

@@ -1,4 +1,5 @@
 #include "DataRow.h"
+#include "LayoutTable.h"
 #include "ModalCatcher.h"
 #include "ProgramFixture.h"
 #include "Unit1.h"
@@ -7,6 +8,7 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStyleOption>
@@ -128,95 +130,69 @@ class TestMainWindow : public QObject {
 
 private:
     std::optional<TProgramFixture> FProgram;
+    std::size_t FLayoutChecked = 0;
 
 private slots:
+    // A malformed layout table stops the run here, with the file and line.
+    void initTestCase() {
+        try {
+            DesignedLayout();
+        } catch (const std::exception& error) {
+            QFAIL(error.what());
+        }
+    }
     void init() { FProgram.emplace(); }
     void cleanup() { FProgram.reset(); }
 
+    // The layout table, which every backend checks.
     void Layout_data() {
-        QTest::addColumn<QString>("name");
-        QTest::addColumn<QString>("parent");
-        QTest::addColumn<QRect>("bounds"); // empty size: sized to its text
-        QTest::addColumn<int>("height");
-        QTest::addColumn<bool>("bold");
-
-        auto row = [](const char* rule, const QString& name, const QString& parent,
-                      const QRect& bounds, int height, bool bold) {
-            AddRow(qPrintable(QString("%1: %2").arg(rule, name)), name, parent, bounds, height,
-                   bold);
-        };
-        row("group boxes span the sheet", "GroupBox2", "", {16, 8, 601, 49}, 13, true);
-        row("group boxes span the sheet", "GroupBox3", "", {16, 64, 601, 289}, 13, true);
-        row("group boxes span the sheet", "GroupBox1", "", {16, 360, 601, 49}, 13, true);
-        row("sheet buttons lie in GroupBox2", "ChckAll", "GroupBox2", {24, 24, 89, 17}, 11, false);
-        row("sheet buttons lie in GroupBox2", "ChckNic", "GroupBox2", {128, 24, 89, 17}, 11, false);
-        row("sheet buttons lie in GroupBox2", "ClearForm", "GroupBox2", {488, 24, 89, 17}, 11,
-            false);
-        row("format buttons lie over GroupBox1", "RadioButton1", "", {48, 384, 113, 17}, 13, false);
-        row("format buttons lie over GroupBox1", "RadioButton2", "", {304, 384, 57, 17}, 13, false);
-        row("format buttons lie over GroupBox1", "RadioButton3", "", {544, 384, 33, 17}, 13, false);
-        row("the total button is large and bold", "Button1", "", {16, 416, 465, 25}, 16, true);
-        row("the continue button is small and bold", "Button2", "", {480, 416, 137, 25}, 11, true);
-        row("result boxes", "CH", "", {176, 456, 60, 21}, 11, true);
-        row("result boxes", "CM", "", {280, 456, 60, 21}, 11, true);
-        row("result boxes", "CS", "", {384, 456, 60, 21}, 11, true);
-        row("result units", "Label52", "", {240, 464, 0, 0}, 11, true);
-        row("result units", "Label49", "", {344, 464, 0, 0}, 11, true);
-        row("result units", "Label50", "", {448, 464, 0, 0}, 11, true);
-        row("the notice asks for 5 and shows at the smallest size", "Label51", "", {392, 496, 0, 0},
-            11, false);
-
-        // The unit texts are numbered by no single rule; these are the names the window gives them.
-        const int minTexts[] = {1, 4, 5, 6, 7, 8, 9, 10, 17, 18, 19, 20, 21, 22, 23, 24};
-        const int secTexts[] = {2, 3, 11, 12, 13, 14, 15, 16, 25, 26, 27, 28, 29, 30, 31, 32};
-        for (int track = 1; track <= TrackCount; ++track) {
-            const bool right = track > 8;
-            const int x = right ? 304 : 0;
-            const int y = 32 * ((track - 1) % 8);
-            const char* rule = right ? "right column is the left moved 304" : "left column";
-            const QString n = QString::number(track);
-            row(rule, "CheckBox" + n, "", {32 + x, 96 + y, right ? 73 : 65, 17}, 13, false);
-            row(rule, "M" + n, "", {112 + x, 88 + y, 60, 24}, 13, false);
-            row(rule, "StaticText" + QString::number(minTexts[track - 1]), "",
-                {176 + x, 96 + y, 0, 0}, 13, false);
-            row(rule, "S" + n, "", {216 + x, 88 + y, 60, 24}, 13, false);
-            row(rule, "StaticText" + QString::number(secTexts[track - 1]), "",
-                {280 + x, 96 + y, 0, 0}, 13, false);
-        }
+        QTest::addColumn<int>("index");
+        const std::vector<TDesignedControl>& layout = DesignedLayout();
+        for (std::size_t i = 0; i < layout.size(); ++i)
+            QTest::newRow(layout[i].Row->Title().c_str()) << static_cast<int>(i);
     }
     void Layout() {
-        QFETCH(QString, name);
-        QFETCH(QString, parent);
-        QFETCH(QRect, bounds);
-        QFETCH(int, height);
-        QFETCH(bool, bold);
-        const auto* control = ControlNamed<QWidget>(name);
-        QCOMPARE(control->parentWidget()->objectName(), parent);
+        QFETCH(int, index);
+        const TDesignedControl& design = DesignedLayout()[index];
+        if (const std::string why = design.Row->NotRunOn("qt"); !why.empty())
+            QSKIP(why.c_str());
+        const auto* control = ControlNamed<QWidget>(QString::fromStdString(design.Name));
+        QCOMPARE(control->parentWidget()->objectName(),
+                 design.Parent == "Main" ? QString() : QString::fromStdString(design.Parent));
+        const QRect bounds{design.Left, design.Top, design.Width, design.Height};
         if (bounds.isEmpty())
             QCOMPARE(control->pos(), bounds.topLeft());
         else
             QCOMPARE(control->geometry(), bounds);
-        QCOMPARE(control->font().pixelSize(), height);
-        QCOMPARE(control->font().bold(), bold);
+        QCOMPARE(control->font().pixelSize(), design.FontHeight);
+        QCOMPARE(control->font().bold(), design.Bold);
+        const bool box = qobject_cast<const QLineEdit*>(control);
+        const QPalette::ColorRole textRole = box ? QPalette::Text
+                                             : qobject_cast<const QPushButton*>(control)
+                                                 ? QPalette::ButtonText
+                                                 : QPalette::WindowText;
+        if (design.Text)
+            QCOMPARE(control->palette().color(textRole),
+                     design.Text->System ? QApplication::palette().color(textRole)
+                                         : ToQColor(design.Text->Color));
+        if (design.Ground)
+            QCOMPARE(control->palette().color(box ? QPalette::Base : QPalette::Window),
+                     ToQColor(design.Ground->Color));
+        ++FLayoutChecked;
+    }
+    // After a run of every layout row: all that Qt checks were checked to their end.
+    void EveryLayoutRowChecked() {
+        const std::size_t expected = RowsRunOn(BehaviourTableFile("layout"), "qt");
+        qInfo("layout: %zu rows checked of the %zu that Qt checks", FLayoutChecked, expected);
+        QCOMPARE(FLayoutChecked, expected);
     }
 
     void Colours_data() {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QPalette::ColorRole>("role");
         QTest::addColumn<QColor>("colour");
+        // The controls' own colours are rows of the layout table.
         AddRow("the ground is clWindowFrame", "M1", QPalette::Window, ToQColor(clWindowFrame));
-        AddRow("track boxes lie on the ground", "S16", QPalette::Base, ToQColor(clWindowFrame));
-        AddRow("track boxes write white", "M9", QPalette::Text, ToQColor(clWhite));
-        AddRow("result boxes are clMenuHighlight", "CM", QPalette::Base, ToQColor(clMenuHighlight));
-        AddRow("result boxes write white", "CS", QPalette::Text, ToQColor(clWhite));
-        AddRow("group captions are pale blue", "GroupBox3", QPalette::WindowText, PaleBlue);
-        AddRow("track captions are white", "CheckBox4", QPalette::WindowText, ToQColor(clWhite));
-        AddRow("format captions are white", "RadioButton2", QPalette::WindowText,
-               ToQColor(clWhite));
-        AddRow("unit texts are white", "StaticText1", QPalette::WindowText, ToQColor(clWhite));
-        AddRow("the notice is white", "Label51", QPalette::WindowText, ToQColor(clWhite));
-        AddRow("buttons keep the system's text colour", "Button1", QPalette::ButtonText,
-               QApplication::palette().color(QPalette::ButtonText));
     }
     void Colours() {
         QFETCH(QString, name);

@@ -68,38 +68,92 @@ std::string TBehaviourRow::NotRunOn(std::string_view backend) const {
     return Value("not on " + std::string(backend));
 }
 
-std::vector<TBehaviourRow> ReadBehaviourTable(const std::string& name, const std::string& prefix) {
-    const std::string fileName = prefix + SUMAREL_BEHAVIOUR_TABLES "/" + name + ".rows";
+std::string BehaviourTableFile(const std::string& name, const std::string& prefix) {
+    return prefix + SUMAREL_BEHAVIOUR_TABLES "/" + name + ".rows";
+}
+
+namespace {
+
+const char* const Backends[] = {"qt", "win32", "web"};
+
+bool IsKey(const TTableKeys& keys, const std::string& key) {
+    if (key == "rule" || keys.Keys.contains(key))
+        return true;
+    for (const char* backend : Backends)
+        if (key == std::string("not on ") + backend)
+            return true;
+    return false;
+}
+
+// Why the line's key or step word is not the table's, or nothing when it is.
+std::string Unknown(const TTableKeys& keys, const std::string& key, std::string_view value) {
+    if (!IsKey(keys, key))
+        return "unknown key '" + key + "'";
+    const auto words = keys.Words.find(key);
+    if (words == keys.Words.end())
+        return {};
+    const std::vector<std::string> step = Words(value);
+    if (step.empty() || !words->second.contains(step.front()))
+        return "no harness knows the step '" + key + ": " + std::string(value) + "'";
+    return {};
+}
+
+} // namespace
+
+std::vector<TBehaviourRow> ReadBehaviourTable(const std::string& fileName, const TTableKeys& keys) {
     std::ifstream file(fileName);
     if (!file)
         throw std::runtime_error("cannot read " + fileName);
     std::vector<TBehaviourRow> rows;
+    std::map<std::string, int> headed;
+    const auto fail = [&](int number, const std::string& why) {
+        throw std::runtime_error(fileName + ":" + std::to_string(number) + ": " + why);
+    };
+    const auto ruled = [&] {
+        if (!rows.empty() && rows.back().Value("rule").empty())
+            fail(headed[rows.back().Name], "row '" + rows.back().Name + "' has no rule");
+    };
     std::string line;
     for (int number = 1; std::getline(file, line); ++number) {
         const std::string_view text = Trimmed(line);
         if (text.empty() || text.front() == '#')
             continue;
         if (text.front() == '[' && text.back() == ']') {
-            rows.push_back({std::string(text.substr(1, text.size() - 2)), {}});
+            ruled();
+            const std::string name(text.substr(1, text.size() - 2));
+            if (const auto [first, added] = headed.try_emplace(name, number); !added)
+                fail(number, "row '" + name + "' named twice, first on line " +
+                                 std::to_string(first->second));
+            rows.push_back({name, {}});
             continue;
         }
         const auto colon = text.find(':');
         if (rows.empty() || colon == std::string_view::npos)
-            throw std::runtime_error(fileName + ":" + std::to_string(number) +
-                                     ": not a row's line");
-        rows.back().Lines.emplace_back(std::string(Trimmed(text.substr(0, colon))),
-                                       std::string(Trimmed(text.substr(colon + 1))));
+            fail(number, "not a row's line");
+        std::string key(Trimmed(text.substr(0, colon)));
+        const std::string_view value = Trimmed(text.substr(colon + 1));
+        if (const std::string why = Unknown(keys, key, value); !why.empty())
+            fail(number, why);
+        rows.back().Lines.emplace_back(std::move(key), std::string(value));
     }
+    ruled();
     return rows;
 }
 
-const std::vector<TBehaviourRow>& BehaviourTable(const std::string& name,
-                                                 const std::string& prefix) {
-    static std::map<std::string, std::vector<TBehaviourRow>> tables;
-    const auto [table, added] = tables.try_emplace(name);
-    if (added)
-        table->second = ReadBehaviourTable(name, prefix);
-    return table->second;
+std::size_t RowsRunOn(const std::string& fileName, std::string_view backend) {
+    std::ifstream file(fileName);
+    if (!file)
+        throw std::runtime_error("cannot read " + fileName);
+    const std::string marked = "not on " + std::string(backend) + ":";
+    std::size_t rows = 0;
+    std::size_t notRun = 0;
+    std::string line;
+    while (std::getline(file, line)) {
+        const std::string_view text = Trimmed(line);
+        rows += text.starts_with('[');
+        notRun += text.starts_with(marked);
+    }
+    return rows - notRun;
 }
 
 std::vector<TBoxText> TBehaviourRow::Boxes(std::string_view key) const {

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cstddef>
+#include <map>
+#include <set>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -31,15 +34,26 @@ private:
     std::string_view Written(std::string_view key) const;
 };
 
-// The rows of the table of this name ("sheet", "windows") in the tests/behaviour folder the
-// build gives as SUMAREL_BEHAVIOUR_TABLES, read through the prefix (a drive under Wine). Throws
-// std::runtime_error on a file it cannot read or a line it cannot parse.
-std::vector<TBehaviourRow> ReadBehaviourTable(const std::string& name,
-                                              const std::string& prefix = "");
+// What a table's rows may say: its keys besides "rule" and "not on BACKEND", and for the keys
+// whose values are steps, the first words a harness knows.
+struct TTableKeys {
+    std::set<std::string> Keys;
+    std::map<std::string, std::set<std::string>> Words;
+};
 
-// The table read once for the test run.
-const std::vector<TBehaviourRow>& BehaviourTable(const std::string& name,
-                                                 const std::string& prefix = "");
+// The file of the table of this name ("sheet", "windows") in the tests/behaviour folder the build
+// gives as SUMAREL_BEHAVIOUR_TABLES, read through the prefix (a drive under Wine).
+std::string BehaviourTableFile(const std::string& name, const std::string& prefix = "");
+
+// The rows of the table in the file. Throws std::runtime_error, naming the file and line, on a
+// file it cannot read, a line it cannot parse, a key or step word the table does not have, a
+// row's name given twice, or a row without a rule.
+std::vector<TBehaviourRow> ReadBehaviourTable(const std::string& fileName, const TTableKeys& keys);
+
+// How many rows of the table in the file a backend runs: the rows headed in it less those it
+// marks "not on BACKEND", counted from the file's lines alone, apart from the reader, so that a
+// harness that loses or skips a row does not agree with it.
+std::size_t RowsRunOn(const std::string& fileName, std::string_view backend);
 
 // A cell's words split at blanks: "2 7 16", "menu Nápověda > Nápověda".
 std::vector<std::string> Words(std::string_view cell);

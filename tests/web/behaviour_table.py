@@ -4,6 +4,23 @@ of "key: value" lines, each headed by its name in brackets (the tables describe 
 import os
 import re
 
+BACKENDS = ("qt", "win32", "web")
+
+# What each table's rows may say besides "rule" and "not on BACKEND", and the first words of the
+# steps that some harness knows.
+KEYS = {
+    "sheet": {"typed", "unticked", "format", "action", "boxes", "ticks", "message", "shown",
+              "dismiss"},
+    "windows": {"do", "see"},
+    "layout": {"parent", "bounds", "font", "text", "ground"},
+}
+WORDS = {
+    "do": {"menu", "type", "click", "press", "activate", "close", "minimise", "maximise",
+           "restore", "start"},
+    "see": {"windows", "active", "modal", "focus", "menu", "item", "box", "maximised",
+            "minimised"},
+}
+
 
 class Row:
     def __init__(self, name):
@@ -40,18 +57,56 @@ def unescaped(text):
                   lambda m: chr(int(m[1][1:], 16)) if m[1][0] == "u" else m[1], text)
 
 
+def table_file(folder, name):
+    return os.path.join(folder, f"{name}.rows")
+
+
 def read_table(folder, name):
-    rows = []
-    with open(os.path.join(folder, f"{name}.rows"), encoding="utf-8") as table:
+    """The rows of the table; a ValueError names the file and line of a line it cannot parse, a
+    key or step word the table does not have, a row's name given twice, or a row without a
+    rule."""
+    rows, headed = [], {}
+    keys = KEYS[name] | {"rule"} | {f"not on {backend}" for backend in BACKENDS}
+
+    def fail(number, why):
+        raise ValueError(f"{table_file(folder, name)}:{number}: {why}")
+
+    def ruled():
+        if rows and not rows[-1].value("rule"):
+            fail(headed[rows[-1].name], f"row '{rows[-1].name}' has no rule")
+
+    with open(table_file(folder, name), encoding="utf-8") as table:
         for number, line in enumerate(table, 1):
             text = line.strip()
             if not text or text.startswith("#"):
                 continue
             if text.startswith("[") and text.endswith("]"):
-                rows.append(Row(text[1:-1]))
+                ruled()
+                row_name = text[1:-1]
+                if row_name in headed:
+                    fail(number, f"row '{row_name}' named twice, first on line "
+                                 f"{headed[row_name]}")
+                headed[row_name] = number
+                rows.append(Row(row_name))
                 continue
             key, colon, value = text.partition(":")
+            key, value = key.strip(), value.strip()
             if not rows or not colon:
-                raise ValueError(f"{name}.rows:{number}: not a row's line")
-            rows[-1].lines.append((key.strip(), value.strip()))
+                fail(number, "not a row's line")
+            if key not in keys:
+                fail(number, f"unknown key '{key}'")
+            if key in WORDS and (value.split() or [""])[0] not in WORDS[key]:
+                fail(number, f"no harness knows the step '{key}: {value}'")
+            rows[-1].lines.append((key, value))
+    ruled()
     return rows
+
+
+def rows_run_on(folder, name, backend):
+    """How many rows of the table a backend runs: the rows headed in it less those it marks "not
+    on BACKEND", counted from the file's lines alone, apart from the reader, so that a harness
+    that loses or skips a row does not agree with it."""
+    with open(table_file(folder, name), encoding="utf-8") as table:
+        lines = [line.strip() for line in table]
+    return (sum(line.startswith("[") for line in lines)
+            - sum(line.startswith(f"not on {backend}:") for line in lines))

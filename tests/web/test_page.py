@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""The web page of Sumarel in headless Chromium, driven through WebDriver as a user drives it:
+"""The web page of Sumarel in a browser (Chromium, Firefox or WebKit), driven through WebDriver as a user drives it:
 typing, pasting, clicking and keys, and reading what the page shows and what it tells screen
 readers. The page is served from its folder by a plain static server on the loopback address.
 
@@ -25,10 +25,12 @@ from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys
 from selenium.webdriver.support.ui import WebDriverWait
 
-from behaviour_table import read_table
+from behaviour_table import read_table, rows_run_on
 
 PAGE = None
 TABLES = None
+BEHAVIOUR_TABLES = ("sheet", "windows", "layout")
+ROWS = {}  # the behaviour tables' rows by the table's name, read before any test runs
 ENGINE = "chromium"
 
 TRACKS = range(1, 17)
@@ -410,6 +412,63 @@ class Accessibility(PageTest):
         self.assertEqual(alerts, [("alertdialog", "Sumarel", "'x" + INVALID)])
 
 
+class Layout(PageTest):
+    """The rows of the layout table, which every backend checks: each control of Main at its
+    place in Main's client area (its parents' places added) and its size, in its font and
+    colours as the page computes them."""
+
+    # The layer's colours as the page stands them in; the system's button text is black there.
+    COLOURS = {"clWhite": (255, 255, 255), "clWindowFrame": (100, 100, 100),
+               "clMenuHighlight": (51, 153, 255), "clBtnText": (0, 0, 0)}
+
+    def css_colour(self, name):
+        red, green, blue = self.COLOURS.get(name) or bytes.fromhex(name[1:])
+        return f"rgb({red}, {green}, {blue})"
+
+    def seen(self, name):
+        return self.browser.execute_script(
+            "const e = document.getElementById(arguments[0]);"
+            "const client = document.querySelector('#Main .client');"
+            "const r = e.getBoundingClientRect(), c = client.getBoundingClientRect();"
+            "const style = getComputedStyle(e);"
+            "return {left: r.left - c.left - client.clientLeft + client.scrollLeft,"
+            "        top: r.top - c.top - client.clientTop + client.scrollTop,"
+            "        width: r.width, height: r.height, font: style.fontSize,"
+            "        bold: Number(style.fontWeight) >= 700, text: style.color,"
+            "        ground: style.backgroundColor};", f"Main-{name}")
+
+    def test_main_layout(self):
+        places = {}
+        checked = 0
+        for row in ROWS["layout"]:
+            bounds = [int(n) for n in row.value("bounds").split()]
+            parent = row.value("parent")
+            left, top = places.get(parent, (0, 0))
+            places[row.name] = (left + bounds[0], top + bounds[1])
+            with self.subTest(row.title()):
+                if row.not_run_on("web"):
+                    self.skipTest(row.not_run_on("web"))
+                seen = self.seen(row.name)
+                self.assertEqual((round(seen["left"]), round(seen["top"])), places[row.name],
+                                 "place")
+                if len(bounds) == 4:
+                    self.assertEqual((round(seen["width"]), round(seen["height"])),
+                                     tuple(bounds[2:]), "size")
+                height, weight = row.value("font").split()
+                self.assertEqual((seen["font"], seen["bold"]), (f"{height}px", weight == "bold"),
+                                 "font")
+                if row.value("text"):
+                    self.assertEqual(seen["text"], self.css_colour(row.value("text")), "text")
+                if row.value("ground"):
+                    self.assertEqual(seen["ground"], self.css_colour(row.value("ground")),
+                                     "ground")
+                checked += 1
+        expected = rows_run_on(TABLES, "layout", "web")
+        print(f"\nlayout: {checked} rows checked of the {expected} that the page checks",
+              file=sys.stderr)
+        self.assertEqual(checked, expected, "rows of layout checked to their end")
+
+
 class BehaviourRows(PageTest):
     """The rows of the behaviour tables that every backend runs."""
 
@@ -434,13 +493,19 @@ class BehaviourRows(PageTest):
         return self.error_text() == message
 
     def run_rows(self, table, run):
-        """Runs each row of the table in a subtest of its own, on the page opened afresh."""
-        for row in read_table(TABLES, table):
+        """Runs each row of the table in a subtest of its own, on the page opened afresh, and
+        checks that every row the page runs ran to its end."""
+        ran = 0
+        for row in ROWS[table]:
             with self.subTest(row.title()):
                 if row.not_run_on("web"):
                     self.skipTest(row.not_run_on("web"))
                 self.open_page()
                 run(row)
+                ran += 1
+        expected = rows_run_on(TABLES, table, "web")
+        print(f"\n{table}: {ran} rows run of the {expected} that the page runs", file=sys.stderr)
+        self.assertEqual(ran, expected, f"rows of {table} run to their end")
 
     def test_sheet_rows(self):
         self.run_rows("sheet", self.run_sheet_row)
@@ -549,6 +614,10 @@ def main():
     parser.add_argument("--chromedriver")
     args, rest = parser.parse_known_args()
     PAGE, ENGINE, TABLES = args.page, args.engine, args.tables
+    try:
+        ROWS.update((table, read_table(TABLES, table)) for table in BEHAVIOUR_TABLES)
+    except ValueError as malformed:
+        sys.exit(f"malformed behaviour table: {malformed}")
     browsers.CHROMEDRIVER = args.chromedriver or browsers.CHROMEDRIVER
     unittest.main(argv=[sys.argv[0]] + rest, verbosity=2)
 
