@@ -9,6 +9,7 @@
 
 #include <QAbstractScrollArea>
 #include <QAccessible>
+#include <QMessageBox>
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QScreen>
@@ -459,6 +460,8 @@ private slots:
     void ErrorBoxSpeaks_data() {
         QTest::addColumn<QString>("message");
         QTest::newRow("a short message") << "'1:30' is not a valid integer value";
+        QTest::newRow("a box of 5,000 characters quoted")
+            << "'" + QString(5'000, u'7') + "' is not a valid integer value";
         QTest::newRow("a message of a megabyte")
             << "'" + QString(1 << 20, u'7') + "' is not a valid integer value";
     }
@@ -466,29 +469,32 @@ private slots:
         QFETCH(QString, message);
         const QString shown = message + ".";
         FButton->OnClick = [&](TObject*) { throw EConvertError(message.toStdString()); };
-        QVERIFY(CatchModal([&] { FButton->click(); },
-                           [&](QWidget& box) {
-                               QAccessibleInterface* alert =
-                                   QAccessible::queryAccessibleInterface(&box);
-                               QCOMPARE(alert->role(), QAccessible::AlertMessage);
-                               QCOMPARE(alert->text(QAccessible::Name), "Sumarel");
-                               QAccessibleInterface* text = AccessibleMessage(alert);
-                               QVERIFY(text);
-                               QVERIFY(shown.startsWith(text->text(QAccessible::Name)));
-                               QVERIFY(text->text(QAccessible::Name).size() >=
-                                       std::min<qsizetype>(shown.size(), 4096));
-                               QAccessibleTextInterface* reading = text->textInterface();
-                               QVERIFY(reading);
-                               QCOMPARE(reading->characterCount(), shown.size());
-                               QCOMPARE(reading->text(0, reading->characterCount()), shown);
+        QVERIFY(CatchModal(
+            [&] { FButton->click(); },
+            [&](QWidget& box) {
+                QAccessibleInterface* alert = QAccessible::queryAccessibleInterface(&box);
+                QCOMPARE(alert->role(), QAccessible::AlertMessage);
+                QCOMPARE(alert->text(QAccessible::Name), "Sumarel");
+                QAccessibleInterface* text = AccessibleMessage(alert);
+                QVERIFY(text);
+                // Read whole, as Qt's own message box reads its message.
+                QMessageBox plain(QMessageBox::Critical, "Sumarel", shown);
+                QCOMPARE(AccessibleMessage(QAccessible::queryAccessibleInterface(&plain))
+                             ->text(QAccessible::Name),
+                         shown);
+                QCOMPARE(text->text(QAccessible::Name).size(), shown.size());
+                QCOMPARE(text->text(QAccessible::Name), shown);
+                QAccessibleTextInterface* reading = text->textInterface();
+                QVERIFY(reading);
+                QCOMPARE(reading->characterCount(), shown.size());
+                QCOMPARE(reading->text(0, reading->characterCount()), shown);
 
-                               // The reader's way to the end of the message scrolls it into sight.
-                               auto* view = static_cast<QAbstractScrollArea*>(text->object());
-                               reading->scrollToSubstring(reading->characterCount() - 1,
-                                                          reading->characterCount());
-                               QCOMPARE(view->verticalScrollBar()->value(),
-                                        view->verticalScrollBar()->maximum());
-                           }));
+                // The reader's way to the end of the message scrolls it into sight.
+                auto* view = static_cast<QAbstractScrollArea*>(text->object());
+                reading->scrollToSubstring(reading->characterCount() - 1,
+                                           reading->characterCount());
+                QCOMPARE(view->verticalScrollBar()->value(), view->verticalScrollBar()->maximum());
+            }));
     }
 
     void QtTextsInCzech() {

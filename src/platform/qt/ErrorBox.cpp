@@ -216,8 +216,9 @@ QString TMessageText::ShownLine(const TLine& line) const {
 }
 
 // Screen readers meet the box as they meet a system message box: an alert, named by its caption,
-// whose message is text. The message's name is its beginning; the text interface reads it whole
-// and scrolls to any part of it.
+// whose message is text. Readers speak a message by its name, which is the whole message, as Qt's
+// own message box names its text: the error itself stands at the end of a long quotation. The
+// text interface reads it in parts and scrolls to any of them.
 class TAccessibleErrorBox : public QAccessibleWidget {
 public:
     explicit TAccessibleErrorBox(QWidget* box)
@@ -226,9 +227,6 @@ public:
 
 class TAccessibleMessage : public QAccessibleWidget, public TPlainAccessibleText {
 public:
-    // Longer messages are named by this many characters; a name travels whole to the reader.
-    static constexpr qsizetype NameLength = 4096;
-
     explicit TAccessibleMessage(TMessageText* message)
         : QAccessibleWidget(message, QAccessible::StaticText) {}
 
@@ -238,8 +236,7 @@ public:
         return QAccessibleWidget::interface_cast(type);
     }
     QString text(QAccessible::Text kind) const override {
-        return kind == QAccessible::Name ? Message().Text().left(NameLength)
-                                         : QAccessibleWidget::text(kind);
+        return kind == QAccessible::Name ? Message().Text() : QAccessibleWidget::text(kind);
     }
 
     QString text(int startOffset, int endOffset) const override {
