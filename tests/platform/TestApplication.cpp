@@ -9,6 +9,7 @@
 
 #include <QAbstractScrollArea>
 #include <QAccessible>
+#include <QMainWindow>
 #include <QMessageBox>
 #include <QRandomGenerator>
 #include <QRegularExpression>
@@ -455,6 +456,16 @@ private slots:
                     QTRY_COMPARE(box.windowState(), Qt::WindowNoState);
                 }
             }));
+    }
+
+    // Screen readers meet a form as they meet Qt's main window: a window named by its caption.
+    void FormsAreWindowsToScreenReaders() {
+        QMainWindow plain;
+        plain.setWindowTitle("Plain");
+        const QAccessibleInterface* form = QAccessible::queryAccessibleInterface(First);
+        QCOMPARE(form->role(), QAccessible::queryAccessibleInterface(&plain)->role());
+        QCOMPARE(form->text(QAccessible::Name), "Plain");
+        QVERIFY(form->state().active);
     }
 
     void ErrorBoxSpeaks_data() {

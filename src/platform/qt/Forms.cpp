@@ -4,6 +4,7 @@
 #include "platform/Controls.h"
 #include "platform/qt/Desktop.h"
 
+#include <QAccessibleWidget>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QEventLoop>
@@ -29,6 +30,14 @@ public:
     }
 };
 
+// Screen readers meet a form as they meet Qt's main window, a window named by its caption; to them
+// a plain widget, though a window on the screen, is only a part of one.
+QAccessibleInterface* AccessibleForm(const QString& /*className*/, QObject* object) {
+    if (auto* form = object->isWidgetType() ? dynamic_cast<TFormPeer*>(object) : nullptr)
+        return new QAccessibleWidget(form, QAccessible::Window);
+    return nullptr;
+}
+
 } // namespace
 
 TFormPeer::TFormPeer(const TFormDesign& design)
@@ -39,6 +48,8 @@ TFormPeer::TFormPeer(const TFormDesign& design)
     , FClientSize(ToQRect(design.Bounds).size() - FrameSize)
     , FLayout(new QVBoxLayout(this))
     , FScrollArea(new QScrollArea) {
+    static const bool accessible = (QAccessible::installFactory(&AccessibleForm), true);
+    Q_UNUSED(accessible);
     setObjectName(ToQString(design.Name));
     setWindowTitle(ToQString(design.Caption));
     FLayout->setContentsMargins({});
