@@ -11,6 +11,7 @@
 #include <QAccessible>
 #include <QMainWindow>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QScreen>
@@ -267,6 +268,42 @@ private slots:
         const int byWidth = static_cast<int>(std::ceil(width / message->viewport()->width()));
         QVERIFY2(lines >= std::max(byLength, byWidth), qPrintable(QString::number(lines)));
         QVERIFY2(lines <= 2 * std::max(byLength, byWidth) + 1, qPrintable(QString::number(lines)));
+    }
+
+    // Tab and Shift+Tab stay on OK, as in Qt's own message box; from OK, the keys that scroll a
+    // text scroll a long message, and Left and Right stay on OK as they do there.
+    void ErrorBoxKeepsTheFocusOnOk() {
+        TErrorBox box("Sumarel", QString("x ").repeated(100'000), {}, First);
+        QMessageBox plain(QMessageBox::Critical, "Sumarel", "short", QMessageBox::Ok, First);
+        for (QWidget* dialog : {static_cast<QWidget*>(&box), static_cast<QWidget*>(&plain)}) {
+            dialog->show();
+            QVERIFY(QTest::qWaitForWindowActive(dialog));
+            const auto* ok = dialog->findChild<QPushButton*>();
+            QTRY_COMPARE(QApplication::focusWidget(), ok);
+            for (const Qt::Key key : {Qt::Key_Tab, Qt::Key_Backtab, Qt::Key_Left, Qt::Key_Right}) {
+                QTest::keyClick(QApplication::focusWidget(), key);
+                QCOMPARE(QApplication::focusWidget(), ok);
+            }
+            dialog->hide();
+        }
+
+        box.show();
+        QVERIFY(QTest::qWaitForWindowActive(&box));
+        const auto* ok = box.findChild<QPushButton*>();
+        QTRY_COMPARE(QApplication::focusWidget(), ok);
+        const QScrollBar* bar = box.findChild<QAbstractScrollArea*>()->verticalScrollBar();
+        QVERIFY(bar->maximum() > bar->pageStep());
+        const int line = bar->singleStep();
+        const int page = bar->pageStep();
+        const std::pair<Qt::Key, int> scrolls[] = {
+            {Qt::Key_Down, line}, {Qt::Key_PageDown, line + page}, {Qt::Key_Up, page},
+            {Qt::Key_PageUp, 0},  {Qt::Key_End, bar->maximum()},   {Qt::Key_Home, 0},
+        };
+        for (const auto& [key, value] : scrolls) {
+            QTest::keyClick(QApplication::focusWidget(), key);
+            QCOMPARE(bar->value(), value);
+            QCOMPARE(QApplication::focusWidget(), ok);
+        }
     }
 
     // Direction marks in the quoted text reach no further than the quotation.

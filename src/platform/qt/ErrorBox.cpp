@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QGridLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QPointer>
@@ -40,6 +41,8 @@ public:
     void ScrollTo(qsizetype index);
 
 protected:
+    // The keys that scroll a text, pressed on a control it watches, scroll the text.
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
@@ -75,6 +78,8 @@ TMessageText::TMessageText(const QString& text, TTextSpan isolated, const QSize&
     , FMetrics(font())
     , FAdvances(0x10000, -1.0f) {
     setFrameShape(QFrame::NoFrame);
+    // As in a system message box, the focus stays on the buttons: the message is read from there.
+    setFocusPolicy(Qt::NoFocus);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     viewport()->setBackgroundRole(QPalette::Window);
 
@@ -181,6 +186,39 @@ void TMessageText::ScrollTo(qsizetype index) {
     const auto number = std::max<std::ptrdiff_t>(line - FLines.begin() - 1, 0);
     verticalScrollBar()->setValue(static_cast<int>(number) *
                                   static_cast<int>(std::ceil(FMetrics.lineSpacing())));
+}
+
+bool TMessageText::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() != QEvent::KeyPress)
+        return QAbstractScrollArea::eventFilter(watched, event);
+    const auto* key = static_cast<const QKeyEvent*>(event);
+    if ((key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+        return false;
+    QAbstractSlider::SliderAction action{};
+    switch (key->key()) {
+    case Qt::Key_Up:
+        action = QAbstractSlider::SliderSingleStepSub;
+        break;
+    case Qt::Key_Down:
+        action = QAbstractSlider::SliderSingleStepAdd;
+        break;
+    case Qt::Key_PageUp:
+        action = QAbstractSlider::SliderPageStepSub;
+        break;
+    case Qt::Key_PageDown:
+        action = QAbstractSlider::SliderPageStepAdd;
+        break;
+    case Qt::Key_Home:
+        action = QAbstractSlider::SliderToMinimum;
+        break;
+    case Qt::Key_End:
+        action = QAbstractSlider::SliderToMaximum;
+        break;
+    default:
+        return false;
+    }
+    verticalScrollBar()->triggerAction(action);
+    return true;
 }
 
 void TMessageText::resizeEvent(QResizeEvent* event) {
@@ -297,6 +335,7 @@ TErrorBox::TErrorBox(const QString& caption, const QString& text, TTextSpan isol
     QPushButton* ok = buttons->button(QDialogButtonBox::Ok);
     ok->setDefault(true);
     ok->setFocus();
+    ok->installEventFilter(message);
 }
 
 void TErrorBox::setVisible(bool visible) {
