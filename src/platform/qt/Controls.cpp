@@ -2,6 +2,7 @@
 
 #include "platform/Application.h"
 #include "platform/Forms.h"
+#include "platform/qt/HeldFocusReports.h"
 #include "platform/qt/Picture.h"
 
 #include <QAction>
@@ -167,6 +168,8 @@ TMenuItemPeer::TMenuItemPeer(QObject* owner, QAction* action)
 TMenuItem::TMenuItem(TMainMenu* menuBar, const std::string& name, const std::string& caption)
     : TMenuItemPeer(menuBar, menuBar->addMenu(ToQString(caption))) {
     setObjectName(ToQString(name));
+    connect(FMenu, &QMenu::aboutToShow, this, &HeldFocusReports::MenuOpened);
+    connect(FMenu, &QMenu::aboutToHide, this, &HeldFocusReports::MenuClosed);
 }
 
 TMenuItem::TMenuItem(TMenuItem* menu, const std::string& name, const std::string& caption)

@@ -3,6 +3,7 @@
 #include "platform/Application.h"
 #include "platform/Controls.h"
 #include "platform/qt/Desktop.h"
+#include "platform/qt/HeldFocusReports.h"
 
 #include <QAccessibleWidget>
 #include <QApplication>
@@ -81,6 +82,7 @@ void TForm::Show() {
     show();
     raise();
     activateWindow();
+    HeldFocusReports::Opening(*this);
 }
 
 void TFormPeer::ShowMaximized() {
@@ -146,6 +148,8 @@ void TForm::SetTabOrder(std::span<QWidget* const> tabStops) {
 
 void TFormPeer::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange)
+        HeldFocusReports::Activated(*this);
     if (event->type() != QEvent::WindowStateChange)
         return;
     FMaximize.Follow(isMaximized());
