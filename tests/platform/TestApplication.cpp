@@ -3,15 +3,18 @@
 #include "ModalCatcher.h"
 #include "ProgramFixture.h"
 #include "platform/Application.h"
+#include "platform/Controls.h"
 #include "platform/qt/Desktop.h"
 #include "platform/qt/ErrorBox.h"
 #include "platform/qt/Graphics.h"
 
 #include <QAbstractScrollArea>
 #include <QAccessible>
+#include <QGroupBox>
 #include <QMainWindow>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QScreen>
@@ -503,6 +506,46 @@ private slots:
         QCOMPARE(form->role(), QAccessible::queryAccessibleInterface(&plain)->role());
         QCOMPARE(form->text(QAccessible::Name), "Plain");
         QVERIFY(form->state().active);
+    }
+
+    // Screen readers meet a radio button laid over a group box as Qt's own radio button inside
+    // one: its caption, role, states, actions and click area are the same, and it is labelled by
+    // the group box.
+    void RadioButtonOverAGroupBoxReadsAsOneInside() {
+        auto* group = new TGroupBox(First->Client(), "Group", "Formát", {10, 40, 200, 49});
+        auto* button = new TRadioButton(First->Client(), "Button", "mm:ss", {20, 60, 80, 17});
+        button->SetLabelledBy(group);
+        QGroupBox plainGroup("Formát", First->Client());
+        plainGroup.setGeometry(220, 40, 200, 49);
+        auto* plainButton = new QRadioButton("mm:ss", &plainGroup);
+        plainButton->setGeometry(10, 20, 80, 17);
+        for (QWidget* control : {static_cast<QWidget*>(group), static_cast<QWidget*>(button),
+                                 static_cast<QWidget*>(&plainGroup)})
+            control->show();
+
+        for (const bool checked : {false, true}) {
+            button->SetChecked(checked);
+            plainButton->setChecked(checked);
+            QAccessibleInterface* ours = QAccessible::queryAccessibleInterface(button);
+            QAccessibleInterface* qts = QAccessible::queryAccessibleInterface(plainButton);
+            QCOMPARE(ours->role(), qts->role());
+            QCOMPARE(ours->text(QAccessible::Name), qts->text(QAccessible::Name));
+            QCOMPARE(ours->state().checked, qts->state().checked);
+            QCOMPARE(ours->state().checkable, qts->state().checkable);
+            QCOMPARE(ours->rect().size(), qts->rect().size());
+            QCOMPARE(ours->actionInterface()->actionNames(), qts->actionInterface()->actionNames());
+            const auto labels = [](QAccessibleInterface* control) {
+                QStringList names;
+                for (const auto& [label, relation] : control->relations(QAccessible::Label))
+                    names << label->text(QAccessible::Name);
+                return names;
+            };
+            QCOMPARE(labels(ours), labels(qts));
+        }
+        button->SetChecked(false);
+        QAccessible::queryAccessibleInterface(button)->actionInterface()->doAction(
+            QAccessibleActionInterface::toggleAction());
+        QVERIFY(button->Checked());
     }
 
     void ErrorBoxSpeaks_data() {

@@ -7,6 +7,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QMenuBar>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <optional>
@@ -35,7 +36,20 @@ protected:
 
 using TButtonPeer = QPushButton;
 using TCheckBoxPeer = QCheckBox;
-using TRadioButtonPeer = QRadioButton;
+
+// A radio button and the group box whose caption screen readers take for its group's, which need
+// not be its parent.
+class TRadioButtonPeer : public QRadioButton {
+public:
+    QGroupBox* LabelledBy() const { return FLabelledBy; }
+    // Where a click selects the button, as Qt's style lays it out.
+    QRect ClickArea() const;
+
+protected:
+    using QRadioButton::QRadioButton;
+
+    QPointer<QGroupBox> FLabelledBy;
+};
 
 class TLabelPeer : public QLabel {
 protected:
