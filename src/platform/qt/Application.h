@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QApplication>
-#include <QString>
 #include <optional>
 #include <string>
 
@@ -24,6 +23,3 @@ class TApplicationPeer {
 public:
     static constexpr bool LoopOutlivesMain = false;
 };
-
-// The error dialog's text for a message, decoded once with room for the full stop.
-QString DialogText(const TErrorMessage& message);

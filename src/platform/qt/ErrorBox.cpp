@@ -3,6 +3,7 @@
 #include "platform/Application.h"
 #include "platform/qt/AccessibleText.h"
 #include "platform/qt/Desktop.h"
+#include "platform/qt/Memory.h"
 
 #include <QAbstractScrollArea>
 #include <QAccessibleWidget>
@@ -16,6 +17,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
+#include <QStringDecoder>
 #include <QStyle>
 #include <algorithm>
 #include <cmath>
@@ -360,4 +362,17 @@ void ShowErrorBox(const QString& caption, const QString& text, TTextSpan isolate
     box.exec();
     if (active)
         active->activateWindow();
+}
+
+// Decoded once into a string with room for the stop: a message of megabytes is not copied again.
+QString DialogText(const TErrorMessage& message) {
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    QString text(utf8.requiredSpace(static_cast<qsizetype>(message.Text().size())) + 1,
+                 Qt::Uninitialized);
+    PreferHugePages(text.data(), message.Text().size() * sizeof(QChar));
+    QChar* end = utf8.appendToBuffer(text.data(), QByteArrayView(message.Text()));
+    if (message.FullStop())
+        *end++ = u'.';
+    text.truncate(end - text.constData());
+    return text;
 }

@@ -29,3 +29,6 @@ private:
 // Shows the box modal to all of the program's windows; afterwards the window that was active is
 // active again.
 void ShowErrorBox(const QString& caption, const QString& text, TTextSpan isolated = {});
+
+// The error dialog's text for a message, decoded once with room for the full stop.
+QString DialogText(const TErrorMessage& message);
