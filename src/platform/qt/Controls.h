@@ -69,9 +69,6 @@ protected:
 using TMainMenuPeer = QMenuBar;
 
 class TMenuItemPeer : public QObject {
-public:
-    QAction* Action() const { return FAction; }
-
 protected:
     // A menu, and the action that opens it.
     TMenuItemPeer(QObject* owner, QMenu* menu);
