@@ -1,3 +1,4 @@
+#include "DataRow.h"
 #include "Deadline.h"
 #include "Exception.h"
 #include "ModalCatcher.h"
@@ -7,6 +8,7 @@
 #include "platform/qt/Desktop.h"
 #include "platform/qt/ErrorBox.h"
 #include "platform/qt/Graphics.h"
+#include "platform/qt/MessageText.h"
 
 #include <QAbstractScrollArea>
 #include <QAccessible>
@@ -307,6 +309,42 @@ private slots:
             QCOMPARE(bar->value(), value);
             QCOMPARE(QApplication::focusWidget(), ok);
         }
+    }
+
+    // A line holds MessageLineLimit characters, not one fewer, and never half of a pair; each
+    // line drawn isolates its own part of the quote, and nothing else.
+    void MessageLinesAsDrawn_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("quoteEnd"); // the quote starts after the first character
+        QTest::addColumn<QStringList>("lines");
+        const QString full(300, u'1');
+        const QString alef(1, QChar(0x05D0));
+        const QString error = "' is not a valid integer value.";
+        const auto isolated = [](const QString& part) { return "\u2068" + part + "\u2069"; };
+        AddRow("300 characters are one line", full, 0, QStringList{full});
+        AddRow("301 are two", full + "1", 0, QStringList{full, "1"});
+        AddRow("a pair that would end past the cap starts the next line",
+               full.left(299) + "\U0001F600", 0, QStringList{full.left(299), "\U0001F600"});
+        AddRow("a quote over three lines, each part isolated on its own line",
+               "'" + alef.repeated(700) + error, 701,
+               QStringList{"'" + isolated(alef.repeated(299)), isolated(alef.repeated(300)),
+                           isolated(alef.repeated(101)) + error});
+        AddRow("a quote over a line break, each paragraph's part isolated",
+               "'" + alef + "\n" + alef + error, 4,
+               QStringList{"'" + isolated(alef), isolated(alef) + error});
+    }
+    void MessageLinesAsDrawn() {
+        QFETCH(QString, text);
+        QFETCH(int, quoteEnd);
+        QFETCH(QStringList, lines);
+        // Wide and high enough that only the cap and the line breaks end lines.
+        const TMessageText message(
+            text, quoteEnd ? TTextSpan{1, static_cast<std::size_t>(quoteEnd)} : TTextSpan{},
+            {100'000, 100'000}, nullptr);
+        QStringList shown;
+        for (std::size_t i = 0; i < message.LineCount(); ++i)
+            shown << message.ShownLine(i);
+        QCOMPARE(shown, lines);
     }
 
     // Direction marks in the quoted text reach no further than the quotation.

@@ -23,6 +23,9 @@ public:
     const QString& Text() const { return FText; }
     // Scrolls the line that holds the character at index into view.
     void ScrollTo(qsizetype index);
+    // The lines as they are drawn, isolates written in.
+    std::size_t LineCount() const { return FLines.size(); }
+    QString ShownLine(std::size_t index) const { return ShownLine(FLines.at(index)); }
 
 protected:
     // The keys that scroll a text, pressed on a control it watches, scroll the text.
