@@ -279,8 +279,8 @@ private slots:
         QVERIFY(About->isHidden());
     }
 
-    // A window opened from the menu is the first that screen readers hear of: the window that
-    // the menu was opened over is neither focused nor activated again on the way. Also on X11
+    // A window opened from the menu is the one that screen readers hear of: the window that the
+    // menu was opened over is neither focused nor activated again, on the way or after. Also on X11
     // (test_help_about_x11), where the window system hands the focus back as the menu closes.
     void MenuOpensItsWindowAlone_data() {
         QTest::addColumn<QString>("form");
@@ -317,11 +317,12 @@ private slots:
             heard.clear();
             QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Return);
         };
-        QStringList beforeActive;
+        QStringList whileOpen;
         const auto untilActive = [&] {
             QTRY_VERIFY(opened->isActiveWindow());
             QTRY_VERIFY(heard.contains(form + " " + form));
-            beforeActive = heard.mid(0, heard.indexOf(form + " " + form));
+            QTest::qWait(100);
+            whileOpen = heard;
         };
         ListenAsScreenReader(hear, [&] {
             if (opened == About) {
@@ -331,7 +332,7 @@ private slots:
                 untilActive();
             }
         });
-        QCOMPARE(beforeActive.filter(QRegularExpression("^Main ")), QStringList());
+        QCOMPARE(whileOpen.filter(QRegularExpression("^Main ")), QStringList());
 #endif
     }
 

@@ -110,8 +110,12 @@ void MenuClosed() {
 }
 
 void Opening(QWidget& window) {
-    if (!State.Active || window.isActiveWindow())
+    if (!State.Active)
         return;
+    if (window.isActiveWindow()) {
+        End(false);
+        return;
+    }
     State.Opening = &window;
     QTimer::singleShot(LongestWait, &window, [generation = Generation] {
         if (generation == Generation)
