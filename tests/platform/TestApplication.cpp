@@ -570,6 +570,8 @@ private slots:
             QCOMPARE(ours->text(QAccessible::Name), qts->text(QAccessible::Name));
             QCOMPARE(ours->state().checked, qts->state().checked);
             QCOMPARE(ours->state().checkable, qts->state().checkable);
+            QCOMPARE(ours->state().focusable, qts->state().focusable);
+            QCOMPARE(ours->state().pressed, qts->state().pressed);
             QCOMPARE(ours->rect().size(), qts->rect().size());
             QCOMPARE(ours->actionInterface()->actionNames(), qts->actionInterface()->actionNames());
             const auto labels = [](QAccessibleInterface* control) {
