@@ -7,12 +7,17 @@
 #include "platform/JpegDecoder.h"
 #include "platform/PictureKinds.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QRegularExpression>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
 #include <optional>
+
+#ifdef SUMAREL_SCREEN_READER
+#include "ListenAsScreenReader.h"
+#endif
 
 namespace {
 
@@ -272,6 +277,63 @@ private slots:
         QCOMPARE(SheetState(), before);
         QVERIFY(WaitUntilActive(Main));
         QVERIFY(About->isHidden());
+    }
+
+    // A window opened from the menu is the one that screen readers hear of: the window that the
+    // menu was opened over is neither focused nor activated again, on the way or after. Also on X11
+    // (test_help_about_x11), where the window system hands the focus back as the menu closes.
+    void MenuOpensItsWindowAlone_data() {
+        QTest::addColumn<QString>("form");
+        QTest::addColumn<int>("downs");
+        AddRow("Help", "Help", 0);
+        AddRow("About", "About", 1);
+    }
+    void MenuOpensItsWindowAlone() {
+#ifndef SUMAREL_SCREEN_READER
+        QSKIP("no screen reader interface to listen through (no qt6-base-private-dev)");
+#else
+        QFETCH(QString, form);
+        QFETCH(int, downs);
+        Main->Button1->setFocus();
+        QVERIFY(WaitUntilActive(Main));
+        const TForm* opened = FormNamed(form);
+        // Each report of a focus or an activation, by the window and the control.
+        static QStringList heard;
+        const auto hear = [](QAccessibleEvent* event) {
+            const auto* control = qobject_cast<QWidget*>(event->object());
+            if (control &&
+                (event->type() == QAccessible::Focus ||
+                 (event->type() == QAccessible::StateChanged &&
+                  static_cast<QAccessibleStateChangeEvent*>(event)->changedStates().active)))
+                heard << control->window()->objectName() + " " + control->objectName();
+        };
+        const auto choose = [&] {
+            QTest::keyClick(Main->windowHandle(), Qt::Key_F10);
+            QTRY_VERIFY(QApplication::activePopupWidget());
+            QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Right);
+            QTest::qWait(100);
+            for (int i = 0; i < downs; ++i)
+                QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Down);
+            heard.clear();
+            QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Return);
+        };
+        QStringList whileOpen;
+        const auto untilActive = [&] {
+            QTRY_VERIFY(opened->isActiveWindow());
+            QTRY_VERIFY(heard.contains(form + " " + form));
+            QTest::qWait(100);
+            whileOpen = heard;
+        };
+        ListenAsScreenReader(hear, [&] {
+            if (opened == About) {
+                QVERIFY(CatchModal(choose, [&](QWidget&) { untilActive(); }));
+            } else {
+                choose();
+                untilActive();
+            }
+        });
+        QCOMPARE(whileOpen.filter(QRegularExpression("^Main ")), QStringList());
+#endif
     }
 
     // That About stays open on Enter and Esc is a row of the behaviour tables.

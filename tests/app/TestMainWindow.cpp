@@ -399,6 +399,19 @@ private slots:
         QCOMPARE(control->text(QAccessible::Name), spoken);
     }
 
+    // Screen readers read the format buttons' group by the caption of the group box they lie
+    // over, beside it rather than inside it.
+    void FormatButtonsAreLabelledByTheirGroupBox() {
+        for (TRadioButton* button : {Main->RadioButton1, Main->RadioButton2, Main->RadioButton3}) {
+            QStringList labels;
+            for (const auto& [label, relation] :
+                 QAccessible::queryAccessibleInterface(button)->relations(QAccessible::Label))
+                labels << label->text(QAccessible::Name);
+            QCOMPARE(labels, QStringList{"Formát celkové délky"});
+            QCOMPARE(button->parentWidget(), Main->GroupBox1->parentWidget());
+        }
+    }
+
     // Run with QT_SCALE_FACTOR=2 as well: the window is drawn at twice the pixels, not enlarged.
     void ScaledRendering() {
         const int scale = std::max(1, qEnvironmentVariableIntValue("QT_SCALE_FACTOR"));

@@ -1,14 +1,22 @@
+#include "DataRow.h"
 #include "Deadline.h"
 #include "Exception.h"
 #include "ModalCatcher.h"
 #include "ProgramFixture.h"
 #include "platform/Application.h"
+#include "platform/Controls.h"
 #include "platform/qt/Desktop.h"
 #include "platform/qt/ErrorBox.h"
 #include "platform/qt/Graphics.h"
+#include "platform/qt/MessageText.h"
 
 #include <QAbstractScrollArea>
 #include <QAccessible>
+#include <QGroupBox>
+#include <QMainWindow>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QScreen>
@@ -267,6 +275,78 @@ private slots:
         QVERIFY2(lines <= 2 * std::max(byLength, byWidth) + 1, qPrintable(QString::number(lines)));
     }
 
+    // Tab and Shift+Tab stay on OK, as in Qt's own message box; from OK, the keys that scroll a
+    // text scroll a long message, and Left and Right stay on OK as they do there.
+    void ErrorBoxKeepsTheFocusOnOk() {
+        TErrorBox box("Sumarel", QString("x ").repeated(100'000), {}, First);
+        QMessageBox plain(QMessageBox::Critical, "Sumarel", "short", QMessageBox::Ok, First);
+        for (QWidget* dialog : {static_cast<QWidget*>(&box), static_cast<QWidget*>(&plain)}) {
+            dialog->show();
+            QVERIFY(QTest::qWaitForWindowActive(dialog));
+            const auto* ok = dialog->findChild<QPushButton*>();
+            QTRY_COMPARE(QApplication::focusWidget(), ok);
+            for (const Qt::Key key : {Qt::Key_Tab, Qt::Key_Backtab, Qt::Key_Left, Qt::Key_Right}) {
+                QTest::keyClick(QApplication::focusWidget(), key);
+                QCOMPARE(QApplication::focusWidget(), ok);
+            }
+            dialog->hide();
+        }
+
+        box.show();
+        QVERIFY(QTest::qWaitForWindowActive(&box));
+        const auto* ok = box.findChild<QPushButton*>();
+        QTRY_COMPARE(QApplication::focusWidget(), ok);
+        const QScrollBar* bar = box.findChild<QAbstractScrollArea*>()->verticalScrollBar();
+        QVERIFY(bar->maximum() > bar->pageStep());
+        const int line = bar->singleStep();
+        const int page = bar->pageStep();
+        const std::pair<Qt::Key, int> scrolls[] = {
+            {Qt::Key_Down, line}, {Qt::Key_PageDown, line + page}, {Qt::Key_Up, page},
+            {Qt::Key_PageUp, 0},  {Qt::Key_End, bar->maximum()},   {Qt::Key_Home, 0},
+        };
+        for (const auto& [key, value] : scrolls) {
+            QTest::keyClick(QApplication::focusWidget(), key);
+            QCOMPARE(bar->value(), value);
+            QCOMPARE(QApplication::focusWidget(), ok);
+        }
+    }
+
+    // A line holds MessageLineLimit characters, not one fewer, and never half of a pair; each
+    // line drawn isolates its own part of the quote, and nothing else.
+    void MessageLinesAsDrawn_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("quoteEnd"); // the quote starts after the first character
+        QTest::addColumn<QStringList>("lines");
+        const QString full(300, u'1');
+        const QString alef(1, QChar(0x05D0));
+        const QString error = "' is not a valid integer value.";
+        const auto isolated = [](const QString& part) { return "\u2068" + part + "\u2069"; };
+        AddRow("300 characters are one line", full, 0, QStringList{full});
+        AddRow("301 are two", full + "1", 0, QStringList{full, "1"});
+        AddRow("a pair that would end past the cap starts the next line",
+               full.left(299) + "\U0001F600", 0, QStringList{full.left(299), "\U0001F600"});
+        AddRow("a quote over three lines, each part isolated on its own line",
+               "'" + alef.repeated(700) + error, 701,
+               QStringList{"'" + isolated(alef.repeated(299)), isolated(alef.repeated(300)),
+                           isolated(alef.repeated(101)) + error});
+        AddRow("a quote over a line break, each paragraph's part isolated",
+               "'" + alef + "\n" + alef + error, 4,
+               QStringList{"'" + isolated(alef), isolated(alef) + error});
+    }
+    void MessageLinesAsDrawn() {
+        QFETCH(QString, text);
+        QFETCH(int, quoteEnd);
+        QFETCH(QStringList, lines);
+        // Wide and high enough that only the cap and the line breaks end lines.
+        const TMessageText message(
+            text, quoteEnd ? TTextSpan{1, static_cast<std::size_t>(quoteEnd)} : TTextSpan{},
+            {100'000, 100'000}, nullptr);
+        QStringList shown;
+        for (std::size_t i = 0; i < message.LineCount(); ++i)
+            shown << message.ShownLine(i);
+        QCOMPARE(shown, lines);
+    }
+
     // Direction marks in the quoted text reach no further than the quotation.
     void QuotationKeepsItsDirectionMarks() {
         QImage drawn[2];
@@ -456,9 +536,63 @@ private slots:
             }));
     }
 
+    // Screen readers meet a form as they meet Qt's main window: a window named by its caption.
+    void FormsAreWindowsToScreenReaders() {
+        QMainWindow plain;
+        plain.setWindowTitle("Plain");
+        const QAccessibleInterface* form = QAccessible::queryAccessibleInterface(First);
+        QCOMPARE(form->role(), QAccessible::queryAccessibleInterface(&plain)->role());
+        QCOMPARE(form->text(QAccessible::Name), "Plain");
+        QVERIFY(form->state().active);
+    }
+
+    // Screen readers meet a radio button laid over a group box as Qt's own radio button inside
+    // one: its caption, role, states, actions and click area are the same, and it is labelled by
+    // the group box.
+    void RadioButtonOverAGroupBoxReadsAsOneInside() {
+        auto* group = new TGroupBox(First->Client(), "Group", "Formát", {10, 40, 200, 49});
+        auto* button = new TRadioButton(First->Client(), "Button", "mm:ss", {20, 60, 80, 17});
+        button->SetLabelledBy(group);
+        QGroupBox plainGroup("Formát", First->Client());
+        plainGroup.setGeometry(220, 40, 200, 49);
+        auto* plainButton = new QRadioButton("mm:ss", &plainGroup);
+        plainButton->setGeometry(10, 20, 80, 17);
+        for (QWidget* control : {static_cast<QWidget*>(group), static_cast<QWidget*>(button),
+                                 static_cast<QWidget*>(&plainGroup)})
+            control->show();
+
+        for (const bool checked : {false, true}) {
+            button->SetChecked(checked);
+            plainButton->setChecked(checked);
+            QAccessibleInterface* ours = QAccessible::queryAccessibleInterface(button);
+            QAccessibleInterface* qts = QAccessible::queryAccessibleInterface(plainButton);
+            QCOMPARE(ours->role(), qts->role());
+            QCOMPARE(ours->text(QAccessible::Name), qts->text(QAccessible::Name));
+            QCOMPARE(ours->state().checked, qts->state().checked);
+            QCOMPARE(ours->state().checkable, qts->state().checkable);
+            QCOMPARE(ours->state().focusable, qts->state().focusable);
+            QCOMPARE(ours->state().pressed, qts->state().pressed);
+            QCOMPARE(ours->rect().size(), qts->rect().size());
+            QCOMPARE(ours->actionInterface()->actionNames(), qts->actionInterface()->actionNames());
+            const auto labels = [](QAccessibleInterface* control) {
+                QStringList names;
+                for (const auto& [label, relation] : control->relations(QAccessible::Label))
+                    names << label->text(QAccessible::Name);
+                return names;
+            };
+            QCOMPARE(labels(ours), labels(qts));
+        }
+        button->SetChecked(false);
+        QAccessible::queryAccessibleInterface(button)->actionInterface()->doAction(
+            QAccessibleActionInterface::toggleAction());
+        QVERIFY(button->Checked());
+    }
+
     void ErrorBoxSpeaks_data() {
         QTest::addColumn<QString>("message");
         QTest::newRow("a short message") << "'1:30' is not a valid integer value";
+        QTest::newRow("a box of 5,000 characters quoted")
+            << "'" + QString(5'000, u'7') + "' is not a valid integer value";
         QTest::newRow("a message of a megabyte")
             << "'" + QString(1 << 20, u'7') + "' is not a valid integer value";
     }
@@ -466,29 +600,32 @@ private slots:
         QFETCH(QString, message);
         const QString shown = message + ".";
         FButton->OnClick = [&](TObject*) { throw EConvertError(message.toStdString()); };
-        QVERIFY(CatchModal([&] { FButton->click(); },
-                           [&](QWidget& box) {
-                               QAccessibleInterface* alert =
-                                   QAccessible::queryAccessibleInterface(&box);
-                               QCOMPARE(alert->role(), QAccessible::AlertMessage);
-                               QCOMPARE(alert->text(QAccessible::Name), "Sumarel");
-                               QAccessibleInterface* text = AccessibleMessage(alert);
-                               QVERIFY(text);
-                               QVERIFY(shown.startsWith(text->text(QAccessible::Name)));
-                               QVERIFY(text->text(QAccessible::Name).size() >=
-                                       std::min<qsizetype>(shown.size(), 4096));
-                               QAccessibleTextInterface* reading = text->textInterface();
-                               QVERIFY(reading);
-                               QCOMPARE(reading->characterCount(), shown.size());
-                               QCOMPARE(reading->text(0, reading->characterCount()), shown);
+        QVERIFY(CatchModal(
+            [&] { FButton->click(); },
+            [&](QWidget& box) {
+                QAccessibleInterface* alert = QAccessible::queryAccessibleInterface(&box);
+                QCOMPARE(alert->role(), QAccessible::AlertMessage);
+                QCOMPARE(alert->text(QAccessible::Name), "Sumarel");
+                QAccessibleInterface* text = AccessibleMessage(alert);
+                QVERIFY(text);
+                // Read whole, as Qt's own message box reads its message.
+                QMessageBox plain(QMessageBox::Critical, "Sumarel", shown);
+                QCOMPARE(AccessibleMessage(QAccessible::queryAccessibleInterface(&plain))
+                             ->text(QAccessible::Name),
+                         shown);
+                QCOMPARE(text->text(QAccessible::Name).size(), shown.size());
+                QCOMPARE(text->text(QAccessible::Name), shown);
+                QAccessibleTextInterface* reading = text->textInterface();
+                QVERIFY(reading);
+                QCOMPARE(reading->characterCount(), shown.size());
+                QCOMPARE(reading->text(0, reading->characterCount()), shown);
 
-                               // The reader's way to the end of the message scrolls it into sight.
-                               auto* view = static_cast<QAbstractScrollArea*>(text->object());
-                               reading->scrollToSubstring(reading->characterCount() - 1,
-                                                          reading->characterCount());
-                               QCOMPARE(view->verticalScrollBar()->value(),
-                                        view->verticalScrollBar()->maximum());
-                           }));
+                // The reader's way to the end of the message scrolls it into sight.
+                auto* view = static_cast<QAbstractScrollArea*>(text->object());
+                reading->scrollToSubstring(reading->characterCount() - 1,
+                                           reading->characterCount());
+                QCOMPARE(view->verticalScrollBar()->value(), view->verticalScrollBar()->maximum());
+            }));
     }
 
     void QtTextsInCzech() {

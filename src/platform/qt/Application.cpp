@@ -2,7 +2,6 @@
 
 #include "platform/qt/ClassicStyle.h"
 #include "platform/qt/ErrorBox.h"
-#include "platform/qt/Memory.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -10,7 +9,6 @@
 #include <QLibraryInfo>
 #include <QPixmap>
 #include <QPointer>
-#include <QStringDecoder>
 #include <QTranslator>
 #include <cstdio>
 #include <cstdlib>
@@ -131,19 +129,6 @@ void TApplication::Terminate() {
 
 void TApplication::ShowErrorBox(const std::string& caption, const TErrorMessage& message) {
     ::ShowErrorBox(ToQString(caption), DialogText(message), message.Isolated());
-}
-
-// Decoded once into a string with room for the stop: a message of megabytes is not copied again.
-QString DialogText(const TErrorMessage& message) {
-    QStringDecoder utf8(QStringDecoder::Utf8);
-    QString text(utf8.requiredSpace(static_cast<qsizetype>(message.Text().size())) + 1,
-                 Qt::Uninitialized);
-    PreferHugePages(text.data(), message.Text().size() * sizeof(QChar));
-    QChar* end = utf8.appendToBuffer(text.data(), QByteArrayView(message.Text()));
-    if (message.FullStop())
-        *end++ = u'.';
-    text.truncate(end - text.constData());
-    return text;
 }
 
 std::string ProgramFileName() {

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QApplication>
-#include <QString>
 #include <optional>
 #include <string>
 
@@ -17,13 +16,10 @@ private:
     std::optional<QApplication> FApplication;
 };
 
-// The toolkit's part of the application object over Qt: Qt's event loop, Qt's style and
-// translations made the program's, and the error dialog drawn by Qt. The Qt application must
-// exist first.
+// Qt's part of the application object is empty: the Qt application it needs is the toolkit's,
+// made before the application object and destroyed after it, and Qt's message loop ends with the
+// program main.
 class TApplicationPeer {
 public:
     static constexpr bool LoopOutlivesMain = false;
 };
-
-// The error dialog's text for a message, decoded once with room for the full stop.
-QString DialogText(const TErrorMessage& message);

@@ -2,8 +2,10 @@
 
 #include "platform/Application.h"
 #include "platform/Forms.h"
+#include "platform/qt/HeldFocusReports.h"
 #include "platform/qt/Picture.h"
 
+#include <QAccessibleWidget>
 #include <QAction>
 #include <QApplication>
 #include <QImage>
@@ -11,6 +13,7 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QShortcut>
+#include <QStyleOptionButton>
 
 namespace {
 
@@ -20,6 +23,83 @@ void KeepSystemIndicator(QWidget& control) {
     QPalette colors = control.palette();
     colors.setColor(QPalette::Text, QApplication::palette().color(QPalette::Text));
     control.setPalette(colors);
+}
+
+// What the button's caption reads without its mnemonic's marks: "&&" is one '&'.
+QString WithoutMnemonic(const QString& caption) {
+    QString text;
+    for (qsizetype i = 0; i < caption.size(); ++i) {
+        if (caption[i] == u'&' && i + 1 < caption.size())
+            ++i;
+        text += caption[i];
+    }
+    return text;
+}
+
+// Screen readers meet the button as they meet Qt's own radio button, and take the caption of the
+// group box it is labelled by for its group's, as Qt names a group box's children by its caption.
+class TAccessibleRadioButton : public QAccessibleWidget {
+public:
+    explicit TAccessibleRadioButton(TRadioButtonPeer* button)
+        : QAccessibleWidget(button, QAccessible::RadioButton) {
+        addControllingSignal(QStringLiteral("toggled(bool)"));
+    }
+
+    QString text(QAccessible::Text kind) const override {
+        if (kind == QAccessible::Name) {
+            const QString name = Button().accessibleName().isEmpty()
+                                     ? WithoutMnemonic(Button().text())
+                                     : Button().accessibleName();
+            if (!name.isEmpty())
+                return name;
+        }
+        return QAccessibleWidget::text(kind);
+    }
+    QAccessible::State state() const override {
+        QAccessible::State state = QAccessibleWidget::state();
+        state.checkable = true;
+        state.checked = Button().isChecked();
+        state.pressed = Button().isDown();
+        return state;
+    }
+    QRect rect() const override {
+        return Button().isVisible()
+                   ? Button().ClickArea().translated(Button().mapToGlobal(QPoint(0, 0)))
+                   : QRect();
+    }
+    QList<std::pair<QAccessibleInterface*, QAccessible::Relation>>
+    relations(QAccessible::Relation match) const override {
+        auto related = QAccessibleWidget::relations(match);
+        if (QGroupBox* group = Button().LabelledBy();
+            match & QAccessible::Label && group && !group->title().isEmpty())
+            related.append({QAccessible::queryAccessibleInterface(group), QAccessible::Label});
+        return related;
+    }
+
+    QStringList actionNames() const override {
+        QStringList names;
+        if (Button().isEnabled())
+            names << toggleAction();
+        return names << QAccessibleWidget::actionNames();
+    }
+    void doAction(const QString& action) override {
+        if (!Button().isEnabled())
+            return;
+        if (action == toggleAction())
+            Button().toggle();
+        else
+            QAccessibleWidget::doAction(action);
+    }
+    QStringList keyBindingsForAction(const QString& /*action*/) const override { return {}; }
+
+private:
+    TRadioButtonPeer& Button() const { return *static_cast<TRadioButtonPeer*>(widget()); }
+};
+
+QAccessibleInterface* AccessibleRadioButton(const QString& /*className*/, QObject* object) {
+    if (auto* button = object->isWidgetType() ? dynamic_cast<TRadioButtonPeer*>(object) : nullptr)
+        return new TAccessibleRadioButton(button);
+    return nullptr;
 }
 
 void PlaceSized(QWidget& control, const std::string& name, const TPoint& position) {
@@ -89,7 +169,12 @@ void TCheckBox::SetChecked(bool checked) {
 
 TRadioButton::TRadioButton(TWinControl* parent, const std::string& name, const std::string& caption,
                            const TRect& bounds)
-    : QRadioButton(ToQString(caption), parent) {
+    : TRadioButtonPeer(parent) {
+    // Before the caption, whose change is told to screen readers: the button's interface is
+    // made for it, once, and then must be this button's.
+    static const bool accessible = (QAccessible::installFactory(&AccessibleRadioButton), true);
+    Q_UNUSED(accessible);
+    setText(ToQString(caption));
     Place(*this, name, bounds);
     KeepSystemIndicator(*this);
     setFocusPolicy(Qt::ClickFocus);
@@ -103,6 +188,16 @@ bool TRadioButton::Checked() const {
 
 void TRadioButton::SetChecked(bool checked) {
     setChecked(checked);
+}
+
+void TRadioButton::SetLabelledBy(TGroupBox* groupBox) {
+    FLabelledBy = groupBox;
+}
+
+QRect TRadioButtonPeer::ClickArea() const {
+    QStyleOptionButton option;
+    initStyleOption(&option);
+    return style()->subElementRect(QStyle::SE_RadioButtonClickRect, &option, this);
 }
 
 TLabel::TLabel(TWinControl* parent, const std::string& name, const std::string& caption,
@@ -162,6 +257,8 @@ TMenuItemPeer::TMenuItemPeer(QObject* owner, QAction* action)
 TMenuItem::TMenuItem(TMainMenu* menuBar, const std::string& name, const std::string& caption)
     : TMenuItemPeer(menuBar, menuBar->addMenu(ToQString(caption))) {
     setObjectName(ToQString(name));
+    connect(FMenu, &QMenu::aboutToShow, this, &HeldFocusReports::MenuOpened);
+    connect(FMenu, &QMenu::aboutToHide, this, &HeldFocusReports::MenuClosed);
 }
 
 TMenuItem::TMenuItem(TMenuItem* menu, const std::string& name, const std::string& caption)

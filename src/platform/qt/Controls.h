@@ -8,6 +8,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QMenuBar>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <optional>
@@ -33,7 +34,20 @@ protected:
 
 using TButtonPeer = QPushButton;
 using TCheckBoxPeer = QCheckBox;
-using TRadioButtonPeer = QRadioButton;
+
+// A radio button and the group box whose caption screen readers take for its group's, which need
+// not be its parent.
+class TRadioButtonPeer : public QRadioButton {
+public:
+    QGroupBox* LabelledBy() const { return FLabelledBy; }
+    // Where a click selects the button, as Qt's style lays it out.
+    QRect ClickArea() const;
+
+protected:
+    using QRadioButton::QRadioButton;
+
+    QPointer<QGroupBox> FLabelledBy;
+};
 
 class TLabelPeer : public QLabel {
 protected:
@@ -53,9 +67,6 @@ protected:
 using TMainMenuPeer = QMenuBar;
 
 class TMenuItemPeer : public QObject {
-public:
-    QAction* Action() const { return FAction; }
-
 protected:
     // A menu, and the action that opens it.
     TMenuItemPeer(QObject* owner, QMenu* menu);

@@ -3,7 +3,9 @@
 #include "platform/Application.h"
 #include "platform/Controls.h"
 #include "platform/qt/Desktop.h"
+#include "platform/qt/HeldFocusReports.h"
 
+#include <QAccessibleWidget>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QEventLoop>
@@ -29,6 +31,14 @@ public:
     }
 };
 
+// Screen readers meet a form as they meet Qt's main window, a window named by its caption; to them
+// a plain widget, though a window on the screen, is only a part of one.
+QAccessibleInterface* AccessibleForm(const QString& /*className*/, QObject* object) {
+    if (auto* form = object->isWidgetType() ? dynamic_cast<TFormPeer*>(object) : nullptr)
+        return new QAccessibleWidget(form, QAccessible::Window);
+    return nullptr;
+}
+
 } // namespace
 
 TFormPeer::TFormPeer(const TFormDesign& design)
@@ -39,6 +49,8 @@ TFormPeer::TFormPeer(const TFormDesign& design)
     , FClientSize(ToQRect(design.Bounds).size() - FrameSize)
     , FLayout(new QVBoxLayout(this))
     , FScrollArea(new QScrollArea) {
+    static const bool accessible = (QAccessible::installFactory(&AccessibleForm), true);
+    Q_UNUSED(accessible);
     setObjectName(ToQString(design.Name));
     setWindowTitle(ToQString(design.Caption));
     FLayout->setContentsMargins({});
@@ -70,6 +82,7 @@ void TForm::Show() {
     show();
     raise();
     activateWindow();
+    HeldFocusReports::Opening(*this);
 }
 
 void TFormPeer::ShowMaximized() {
@@ -135,6 +148,8 @@ void TForm::SetTabOrder(std::span<QWidget* const> tabStops) {
 
 void TFormPeer::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange)
+        HeldFocusReports::Activated(*this);
     if (event->type() != QEvent::WindowStateChange)
         return;
     FMaximize.Follow(isMaximized());

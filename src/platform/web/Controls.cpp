@@ -181,6 +181,9 @@ void TRadioButton::SetChecked(bool checked) {
     SetInputChecked(checked);
 }
 
+// The page's script names a radio group by the legend of the group box it lies over.
+void TRadioButton::SetLabelledBy(TGroupBox* /*groupBox*/) {}
+
 TLabel::TLabel(TControl* parent, const std::string& name, const std::string& caption,
                const TPoint& position, const std::optional<TFont>& font)
     : TControl(parent, name, "addLabel", {position.X, position.Y, -1, -1}, caption) {

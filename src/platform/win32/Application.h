@@ -50,9 +50,6 @@ public:
     TModalScope(const TModalScope&) = delete;
     TModalScope& operator=(const TModalScope&) = delete;
 
-    // The window that was active before.
-    HWND Active() const { return FActive; }
-
 private:
     HWND FActive;
     std::vector<HWND> FDisabled;
