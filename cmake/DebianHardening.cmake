@@ -22,6 +22,8 @@ foreach(kind CPPFLAGS CXXFLAGS LDFLAGS)
             DEB_BUILD_OPTIONS=${build_options} ${SUMAREL_DPKG_BUILDFLAGS} --get ${kind}
         OUTPUT_VARIABLE flags OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
     separate_arguments(flags UNIX_COMMAND "${flags}")
+    # dpkg-buildflags maps the folder it runs in, which is wherever cmake was started; the maps
+    # of the sources and the build folder come from Reproducible.cmake instead.
     list(FILTER flags EXCLUDE REGEX "^-(g|O[0-9s]?|ffile-prefix-map=.*)$")
     if(kind STREQUAL "LDFLAGS")
         target_link_options(sumarel_build_options INTERFACE ${flags})
