@@ -40,7 +40,8 @@ else()
     endif()
 endif()
 if(NOT SUMAREL_SOURCE_DATE_EPOCH MATCHES "^[0-9]+$")
-    message(FATAL_ERROR "SOURCE_DATE_EPOCH is \"${SUMAREL_SOURCE_DATE_EPOCH}\", not seconds since 1970")
+    message(FATAL_ERROR
+        "SOURCE_DATE_EPOCH is \"${SUMAREL_SOURCE_DATE_EPOCH}\", not seconds since 1970")
 endif()
 message(STATUS "SOURCE_DATE_EPOCH: ${SUMAREL_SOURCE_DATE_EPOCH}")
 
