@@ -99,9 +99,9 @@ public:
     static std::string BoxName(const TSheetBox& box) {
         switch (box.Kind) {
         case TSheetBox::TrackMinutes:
-            return "M" + std::to_string(box.Track);
+            return std::string{"M"} + std::to_string(box.Track);
         case TSheetBox::TrackSeconds:
-            return "S" + std::to_string(box.Track);
+            return std::string{"S"} + std::to_string(box.Track);
         case TSheetBox::ResultHours:
             return "CH";
         case TSheetBox::ResultMinutes:
@@ -127,10 +127,10 @@ public:
     TTexts Texts() const {
         TTexts texts{"CH=" + Results.Hours};
         for (int i = 0; i < TrackCount; ++i)
-            texts.push_back("M" + std::to_string(i + 1) + "=" + Tracks.Minutes[i]);
+            texts.push_back(std::string{"M"} + std::to_string(i + 1) + "=" + Tracks.Minutes[i]);
         texts.push_back("CM=" + Results.Minutes);
         for (int i = 0; i < TrackCount; ++i)
-            texts.push_back("S" + std::to_string(i + 1) + "=" + Tracks.Seconds[i]);
+            texts.push_back(std::string{"S"} + std::to_string(i + 1) + "=" + Tracks.Seconds[i]);
         texts.push_back("CS=" + Results.Seconds);
         return texts;
     }

@@ -682,8 +682,10 @@ private slots:
     void RandomSequences_data() {
         AddColumns();
         for (const char* kind : {"words", "accents", "emoji", "hebrew", "mixed", "controls"}) {
+            // A row name made without printf's "%s", which GCC 12 takes for a null argument.
             for (int length : {60, 4095, 4096, 4097, 20000})
-                QTest::addRow("%s of %d", kind, length) << QString(kind) << length;
+                QTest::newRow(QByteArray(kind) + " of " + QByteArray::number(length))
+                    << QString(kind) << length;
         }
     }
     void RandomSequences() {

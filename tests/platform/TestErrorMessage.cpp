@@ -19,11 +19,11 @@ const std::string Invalid = "' is not a valid integer value";
 std::string Shown(const std::vector<TIsolate>& isolates) {
     std::string shown;
     for (const TIsolate& isolate : isolates) {
-        shown += (shown.empty() ? "" : " ") + std::to_string(isolate.Span.Start) + "-" +
+        shown += std::string{shown.empty() ? "" : " "} + std::to_string(isolate.Span.Start) + "-" +
                  std::to_string(isolate.Span.End);
         if (isolate.Openings != 1 || isolate.Closings != 1)
-            shown +=
-                " " + std::to_string(isolate.Openings) + ":" + std::to_string(isolate.Closings);
+            shown += std::string{" "} + std::to_string(isolate.Openings) + ":" +
+                     std::to_string(isolate.Closings);
     }
     return shown;
 }
