@@ -1,0 +1,147 @@
+#!/usr/bin/env python3
+"""What a visit to the web page costs the network: fetches_web.py PAGE_FOLDER [--rounds N]
+[--engines ...] (see benchmarks/fetches-web)."""
+
+import argparse
+import os
+import shutil
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+
+sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "tests", "web"))
+import browsers  # noqa: E402
+from browsers import ENGINES, start_browser  # noqa: E402
+from logging_server import LoggingServer  # noqa: E402
+
+
+def wait_for(browser, script, what, timeout=30):
+    """Polls the page until script returns true."""
+    deadline = time.monotonic() + timeout
+    while not browser.execute_script(script):
+        if time.monotonic() > deadline:
+            raise TimeoutError(f"waited for {what}")
+        time.sleep(0.05)
+
+
+def visit(browser, server):
+    """Opens the page, waits until the main window answers and the page is in its service
+    worker's care, and gives the time to the main window and the server's responses."""
+    browser.get(server.url)
+    wait_for(browser, "return performance.getEntriesByName('sumarel-interactive').length > 0",
+             "the main window")
+    started = browser.execute_script(
+        "return performance.getEntriesByName('sumarel-interactive')[0].startTime;")
+    wait_for(browser, "return !!navigator.serviceWorker.controller", "the service worker")
+    # What the browser still fetches after the page has started, such as the tab's icon.
+    return started, server.take_quiet_log()
+
+
+def webkit_visits(server):
+    """A first and a second visit in WebKitGTK's browser as a user runs it, with a profile of its
+    own: WebKitWebDriver runs it in a private session, which keeps no HTTP cache, so that nothing
+    there can answer "not modified". The browser is started for each visit and ends after it."""
+    profile = tempfile.mkdtemp(prefix="sumarel-webkit-")
+    environment = dict(os.environ, HOME=profile, DISPLAY=browsers._private_display(),
+                       XDG_CACHE_HOME=f"{profile}/cache", XDG_DATA_HOME=f"{profile}/data",
+                       XDG_CONFIG_HOME=f"{profile}/config")
+    logs = []
+    try:
+        # The first visit ends when the service worker has fetched its files, the second when
+        # the browser has asked for the service worker's script again.
+        for last in ("sumarel.webmanifest", "service-worker.js"):
+            browser = subprocess.Popen([browsers.WEBKIT_BROWSER, server.url], env=environment,
+                                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            try:
+                logs.append(server.take_quiet_log(last, quiet=3))
+            finally:
+                browser.terminate()
+                browser.wait()
+    finally:
+        shutil.rmtree(profile, ignore_errors=True)
+    return logs
+
+
+def summary(log):
+    """The responses by file: how many of each status, and the bytes sent."""
+    files = {}
+    for name, status, size in log:
+        counts, sent = files.get(name, ({}, 0))
+        counts[status] = counts.get(status, 0) + 1
+        files[name] = (counts, sent + size)
+    return files
+
+
+def driven_visits(engine, folder, compressed, rounds):
+    """Each round a fresh browser driven through WebDriver: a first visit and a second one.
+    Gives the start times of both and the first round's responses of each."""
+    firsts, seconds, logs = [], [], None
+    for _ in range(rounds):
+        server = LoggingServer(folder, compressed).start()
+        browser = start_browser(engine)
+        try:
+            first, first_log = visit(browser, server)
+            second, second_log = visit(browser, server)
+        finally:
+            browser.quit()
+            server.stop()
+        firsts.append(first)
+        seconds.append(second)
+        logs = logs or [first_log, second_log]
+    return logs, (firsts, seconds)
+
+
+def report(label, logs, times, rounds):
+    """Prints each visit's responses file by file, and gives the line of the table."""
+    print(f"{label}:")
+    cells = []
+    for visit_name, log in zip(("first visit", "second visit"), logs):
+        files = summary(log)
+        sent = sum(size for _, _, size in log)
+        whole = sum(1 for _, status, _ in log if status == 200)
+        twice = [name for name, (counts, _) in sorted(files.items()) if counts.get(200, 0) > 1]
+        print(f"  {visit_name}: {len(log)} responses, {whole} of them sent whole, {sent} bytes"
+              + (f"; sent whole more than once: {', '.join(twice)}" if twice else ""))
+        for name, (counts, size) in sorted(files.items()):
+            statuses = ", ".join(f"{n} x {status}" for status, n in sorted(counts.items()))
+            print(f"    {name:30} {statuses:20} {size:9d} bytes")
+        cells.append(f"{len(log)} ({whole} whole), {sent / 1024:.0f} KiB"
+                     + (f", twice: {', '.join(twice)}" if twice else ""))
+    for visit_name, values in zip(("first", "second"), times or ()):
+        print(f"  navigation to the main window answering, {visit_name} visit: median"
+              f" {statistics.median(values):.0f} ms ({min(values):.0f}-{max(values):.0f},"
+              f" {rounds} rounds)")
+        cells.append(f"{statistics.median(values):.0f} ms")
+    return f"| {label} | " + " | ".join(cells + ["-"] * (4 - len(cells))) + " |"
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("page")
+    parser.add_argument("--rounds", type=int, default=5)
+    parser.add_argument("--engines", nargs="+", choices=ENGINES, default=list(ENGINES))
+    args = parser.parse_args()
+    table = []
+    for engine in args.engines:
+        for compressed in (False, True):
+            served = "compressed" if compressed else "uncompressed"
+            logs, times = driven_visits(engine, args.page, compressed, args.rounds)
+            table.append(report(f"{engine}, {served}", logs, times, args.rounds))
+            if engine == "webkit":
+                server = LoggingServer(args.page, compressed).start()
+                try:
+                    logs = webkit_visits(server)
+                finally:
+                    server.stop()
+                table.append(report(f"webkit with a profile, {served}", logs, None, args.rounds))
+    print()
+    print("| engine, served | first visit: responses, sent | second visit |"
+          " start, first visit | start, second visit |")
+    print("|---|---|---|---:|---:|")
+    print("\n".join(table))
+
+
+if __name__ == "__main__":
+    main()
