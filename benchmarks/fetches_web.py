@@ -4,17 +4,13 @@
 
 import argparse
 import os
-import shutil
 import statistics
-import subprocess
 import sys
-import tempfile
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "tests", "web"))
-import browsers  # noqa: E402
 from browsers import ENGINES, start_browser  # noqa: E402
-from logging_server import LoggingServer  # noqa: E402
+from logging_server import LoggingServer, webkit_visits  # noqa: E402
 
 
 def wait_for(browser, script, what, timeout=30):
@@ -37,31 +33,6 @@ def visit(browser, server):
     wait_for(browser, "return !!navigator.serviceWorker.controller", "the service worker")
     # What the browser still fetches after the page has started, such as the tab's icon.
     return started, server.take_quiet_log()
-
-
-def webkit_visits(server):
-    """A first and a second visit in WebKitGTK's browser as a user runs it, with a profile of its
-    own: WebKitWebDriver runs it in a private session, which keeps no HTTP cache, so that nothing
-    there can answer "not modified". The browser is started for each visit and ends after it."""
-    profile = tempfile.mkdtemp(prefix="sumarel-webkit-")
-    environment = dict(os.environ, HOME=profile, DISPLAY=browsers._private_display(),
-                       XDG_CACHE_HOME=f"{profile}/cache", XDG_DATA_HOME=f"{profile}/data",
-                       XDG_CONFIG_HOME=f"{profile}/config")
-    logs = []
-    try:
-        # The first visit ends when the service worker has fetched its files, the second when
-        # the browser has asked for the service worker's script again.
-        for last in ("sumarel.webmanifest", "service-worker.js"):
-            browser = subprocess.Popen([browsers.WEBKIT_BROWSER, server.url], env=environment,
-                                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-            try:
-                logs.append(server.take_quiet_log(last, quiet=3))
-            finally:
-                browser.terminate()
-                browser.wait()
-    finally:
-        shutil.rmtree(profile, ignore_errors=True)
-    return logs
 
 
 def summary(log):

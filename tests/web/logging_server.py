@@ -7,9 +7,14 @@ for the tests and the benchmark that count what a visit to the page fetches.
 import email.utils
 import http.server
 import os
+import shutil
+import subprocess
+import tempfile
 import threading
 import time
 import urllib.parse
+
+import browsers
 
 KINDS = {".html": "text/html; charset=utf-8", ".wasm": "application/wasm",
          ".js": "text/javascript", ".woff": "font/woff", ".ico": "image/vnd.microsoft.icon",
@@ -105,6 +110,31 @@ class LoggingHandler(http.server.BaseHTTPRequestHandler):
     def log_message(self, *args):
         pass
 
+
+
+def webkit_visits(server):
+    """A first and a second visit in WebKitGTK's browser as a user runs it, with a profile of its
+    own: WebKitWebDriver runs it in a private session, which keeps no HTTP cache, so that nothing
+    there can answer "not modified". The browser is started for each visit and ends after it."""
+    profile = tempfile.mkdtemp(prefix="sumarel-webkit-")
+    environment = dict(os.environ, HOME=profile, DISPLAY=browsers.private_display(),
+                       XDG_CACHE_HOME=f"{profile}/cache", XDG_DATA_HOME=f"{profile}/data",
+                       XDG_CONFIG_HOME=f"{profile}/config")
+    logs = []
+    try:
+        # The first visit ends when the service worker has fetched its files, the second when
+        # the browser has asked for the service worker's script again.
+        for last in ("sumarel.webmanifest", "service-worker.js"):
+            browser = subprocess.Popen([browsers.WEBKIT_BROWSER, server.url], env=environment,
+                                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            try:
+                logs.append(server.take_quiet_log(last, quiet=3))
+            finally:
+                browser.terminate()
+                browser.wait()
+    finally:
+        shutil.rmtree(profile, ignore_errors=True)
+    return logs
 
 if __name__ == "__main__":
     import argparse

@@ -32,7 +32,7 @@ from selenium.webdriver.common.keys import Keys
 
 import browsers
 import test_page
-from logging_server import LoggingServer
+from logging_server import LoggingServer, webkit_visits
 from test_page import start_browser, start_server
 
 
@@ -478,19 +478,20 @@ class OfflineAndInstalled(ReachTest):
             shutil.rmtree(folder)
 
     def test_a_first_visit_fetches_each_file_once_and_a_second_only_asks_if_modified(self):
-        if self.browser.engine == "webkit":
-            self.skipTest("WebKitWebDriver's private session keeps no HTTP cache, from which the"
-                          " service worker could take the visit's files (benchmarks/fetches-web"
-                          " counts WebKit's with a profile)")
         server = LoggingServer(test_page.PAGE).start()
         try:
-            logs = []
-            for _ in range(2):
-                # The page as a visitor types its address, not as "index.html".
-                self.browser.get(server.url)
-                self.wait_for(lambda: self.focused_id() == "Main-M1", "Main")
-                self.wait_for_service_worker()
-                logs.append(server.take_quiet_log())
+            if self.browser.engine == "webkit":
+                # WebKitWebDriver's session is private and keeps no HTTP cache, from which the
+                # service worker could take the visit's files: WebKit as a user runs it.
+                logs = webkit_visits(server)
+            else:
+                logs = []
+                for _ in range(2):
+                    # The page as a visitor types its address, not as "index.html".
+                    self.browser.get(server.url)
+                    self.wait_for(lambda: self.focused_id() == "Main-M1", "Main")
+                    self.wait_for_service_worker()
+                    logs.append(server.take_quiet_log())
         finally:
             server.stop()
         first, second = logs
@@ -498,7 +499,7 @@ class OfflineAndInstalled(ReachTest):
         self.assertEqual(sorted({name for name in names if names.count(name) > 1}), [],
                          "sent twice")
         self.assertLessEqual({"index.html", "sumarel.wasm", "service-worker.js",
-                              "LiberationSans-Regular.woff"}, set(names))
+                              "LiberationSans-Regular.woff", "icon.svg"}, set(names))
         self.assertEqual({status for _, status, _ in first}, {200})
         self.assertEqual([(name, status) for name, status, _ in second if status != 304], [])
 
