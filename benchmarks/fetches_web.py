@@ -99,7 +99,8 @@ def main():
         for compressed in (False, True):
             served = "compressed" if compressed else "uncompressed"
             logs, times = driven_visits(engine, args.page, compressed, args.rounds)
-            table.append(report(f"{engine}, {served}", logs, times, args.rounds))
+            label = "webkit, private session" if engine == "webkit" else engine
+            table.append(report(f"{label}, {served}", logs, times, args.rounds))
             if engine == "webkit":
                 server = LoggingServer(args.page, compressed).start()
                 try:
