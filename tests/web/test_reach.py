@@ -497,7 +497,7 @@ class OfflineAndInstalled(ReachTest):
         first, second = logs
         names = [name for name, _, _ in first]
         self.assertEqual(sorted({name for name in names if names.count(name) > 1}), [],
-                         "sent twice")
+                         "asked for more than once")
         self.assertLessEqual({"index.html", "sumarel.wasm", "service-worker.js",
                               "LiberationSans-Regular.woff", "icon.svg"}, set(names))
         self.assertEqual({status for _, status, _ in first}, {200})
