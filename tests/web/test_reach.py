@@ -477,21 +477,29 @@ class OfflineAndInstalled(ReachTest):
             server.server_close()
             shutil.rmtree(folder)
 
+    def driven_visit(self, server):
+        """The responses to a visit of the page, as a visitor types its address (not as
+        "index.html"), until the page is in its service worker's care and the browser quiet."""
+        self.browser.get(server.url)
+        self.wait_for(lambda: self.focused_id() == "Main-M1", "Main")
+        self.wait_for_service_worker()
+        return server.take_quiet_log()
+
     def test_a_first_visit_fetches_each_file_once_and_a_second_only_asks_if_modified(self):
         server = LoggingServer(test_page.PAGE).start()
         try:
             if self.browser.engine == "webkit":
                 # WebKitWebDriver's session is private and keeps no HTTP cache, from which the
-                # service worker could take the visit's files: WebKit as a user runs it.
+                # service worker could take the visit's files: WebKit as a user runs it. In the
+                # private session the page still hands its program over.
                 logs = webkit_visits(server)
+                server.stop()
+                server = LoggingServer(test_page.PAGE).start()
+                private = [name for name, _, _ in self.driven_visit(server)]
+                self.assertEqual(private.count("sumarel.wasm"), 1,
+                                 "the program asked for in a private session")
             else:
-                logs = []
-                for _ in range(2):
-                    # The page as a visitor types its address, not as "index.html".
-                    self.browser.get(server.url)
-                    self.wait_for(lambda: self.focused_id() == "Main-M1", "Main")
-                    self.wait_for_service_worker()
-                    logs.append(server.take_quiet_log())
+                logs = [self.driven_visit(server) for _ in range(2)]
         finally:
             server.stop()
         first, second = logs

@@ -1,9 +1,9 @@
 // Once visited, the page starts without a network (service-worker.js). Its service worker is
-// registered when the page has loaded, the main window has been shown and the title bars' icon
-// has come: it takes nothing from the start, and it finds every file the visit fetched whole in
-// the browser's cache rather than fetching again one still on its way. A browser that does not
-// allow one here (a page opened as a file, or from a server that is not secure) runs the page as
-// it is.
+// registered when the page has loaded, the main window has been shown, the title bars' icon has
+// come and the program's copy has been handed over (program.js): it takes nothing from the start,
+// and it finds every file the visit fetched whole rather than fetching again one still on its way.
+// A browser that does not allow one here (a page opened as a file, or from a server that is not
+// secure) runs the page as it is.
 "use strict";
 
 if ("serviceWorker" in navigator && window.isSecureContext) {
@@ -16,7 +16,7 @@ if ("serviceWorker" in navigator && window.isSecureContext) {
         });
         observer.observe({ type: "mark" });
     });
-    Promise.all([loaded, shown])
+    Promise.all([loaded, shown, PageProgram.handedOver])
         .then(() => Promise.all([...document.images].map((image) => image.decode().catch(() => {}))))
         .then(() => navigator.serviceWorker.register("service-worker.js"))
         .catch(() => {});
