@@ -17,7 +17,8 @@ if ("serviceWorker" in navigator && window.isSecureContext) {
         observer.observe({ type: "mark" });
     });
     Promise.all([loaded, shown, PageProgram.handedOver])
-        .then(() => Promise.all([...document.images].map((image) => image.decode().catch(() => {}))))
+        .then(() => Promise.all([...document.images]
+            .map((image) => image.decode().catch(() => {}))))
         .then(() => navigator.serviceWorker.register("service-worker.js"))
         .catch(() => {});
 }
