@@ -89,7 +89,7 @@ def _webkit(width, height):
     options.binary_location = WEBKIT_BROWSER
     options.add_argument("--automation")
     previous = os.environ.get("DISPLAY")
-    os.environ["DISPLAY"] = _private_display()
+    os.environ["DISPLAY"] = private_display()
     try:
         browser = webdriver.WebKitGTK(executable_path=WEBKIT_DRIVER, options=options)
     finally:
@@ -114,7 +114,7 @@ def _fit_page_area(browser, width, height):
 _display = None
 
 
-def _private_display():
+def private_display():
     """The display WebKit's windows open on: one Xvfb for this process, larger than any window
     asked for, ended when the process ends."""
     global _display

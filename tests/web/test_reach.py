@@ -32,6 +32,7 @@ from selenium.webdriver.common.keys import Keys
 
 import browsers
 import test_page
+from logging_server import LoggingServer, webkit_visits
 from test_page import start_browser, start_server
 
 
@@ -446,8 +447,15 @@ class OfflineAndInstalled(ReachTest):
                     with open(path, "w", encoding="utf-8") as file:
                         file.write(text.replace(old_text, new_text, 1))
                     os.utime(path, (built + 60, built + 60))
-                change("service-worker.js", 'const version = "', 'const version = "next')
+                def integrity(name):
+                    with open(os.path.join(folder, name), "rb") as file:
+                        digest = hashlib.sha256(file.read()).digest()
+                    return "sha256-" + base64.b64encode(digest).decode()
+                built = integrity("index.html")
                 change("index.html", '<div id="desktop">', '<div id="desktop" data-build="next">')
+                # The new build's service worker, with its version and its page's hash.
+                change("service-worker.js", 'const version = "', 'const version = "next')
+                change("service-worker.js", built, integrity("index.html"))
                 server = self.serve(folder, port)
 
                 # The browser looks for a new service worker as the page is opened; the new
@@ -468,6 +476,40 @@ class OfflineAndInstalled(ReachTest):
             server.shutdown()
             server.server_close()
             shutil.rmtree(folder)
+
+    def driven_visit(self, server):
+        """The responses to a visit of the page, as a visitor types its address (not as
+        "index.html"), until the page is in its service worker's care and the browser quiet."""
+        self.browser.get(server.url)
+        self.wait_for(lambda: self.focused_id() == "Main-M1", "Main")
+        self.wait_for_service_worker()
+        return server.take_quiet_log()
+
+    def test_a_first_visit_fetches_each_file_once_and_a_second_only_asks_if_modified(self):
+        server = LoggingServer(test_page.PAGE).start()
+        try:
+            if self.browser.engine == "webkit":
+                # WebKitWebDriver's session is private and keeps no HTTP cache, from which the
+                # service worker could take the visit's files: WebKit as a user runs it. In the
+                # private session the page still hands its program over.
+                logs = webkit_visits(server)
+                server.stop()
+                server = LoggingServer(test_page.PAGE).start()
+                private = [name for name, _, _ in self.driven_visit(server)]
+                self.assertEqual(private.count("sumarel.wasm"), 1,
+                                 "the program asked for in a private session")
+            else:
+                logs = [self.driven_visit(server) for _ in range(2)]
+        finally:
+            server.stop()
+        first, second = logs
+        names = [name for name, _, _ in first]
+        self.assertEqual(sorted({name for name in names if names.count(name) > 1}), [],
+                         "asked for more than once")
+        self.assertLessEqual({"index.html", "sumarel.wasm", "service-worker.js",
+                              "LiberationSans-Regular.woff", "icon.svg"}, set(names))
+        self.assertEqual({status for _, status, _ in first}, {200})
+        self.assertEqual([(name, status) for name, status, _ in second if status != 304], [])
 
     def test_the_manifest_names_the_app_its_icons_colours_and_window(self):
         manifest = json.loads(self.browser.execute_async_script(

@@ -4,7 +4,15 @@
 // text.js and dialog.js, each written inline before this one.
 "use strict";
 
-var Module = {};
+// The runtime takes the program that the head of the page asked for (program.js).
+var Module = {
+    instantiateWasm: (imports, receive) => {
+        PageProgram.instantiate(imports)
+            .then((result) => receive(result.instance, result.module))
+            .catch((reason) => console.error(`Sumarel cannot start: ${reason}`));
+        return {};
+    },
+};
 
 var SumarelPage = (() => {
     // A click on an element of the program goes to its object. A menu command first closes its
