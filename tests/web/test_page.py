@@ -306,6 +306,37 @@ class ErrorDialog(PageTest):
                 self.assertEqual(self.control("M1").get_property("value"), long_text)
 
 
+    def test_tab_stays_on_ok_and_the_focus_goes_back_to_the_button_that_raised_it(self):
+        # Raised by each key a button takes, dismissed by each way; Tab and Shift+Tab never
+        # leave OK, the raising button has the focus again and still takes Enter and Space.
+        # The box read first is made bad, then mended to 12: a total, or 12 minutes carried.
+        rows = [("Button1", "M4", Keys.ENTER, Keys.ESCAPE, ("CM", "12")),
+                ("Button2", "CM", Keys.SPACE, Keys.ENTER, ("M1", "12")),
+                ("Button1", "M4", Keys.SPACE, "OK", ("CM", "12"))]
+        for button, bad, key, dismiss, (box, total) in rows:
+            with self.subTest(f"{button} by {key!r}, closed by {dismiss!r}"):
+                self.open_page()
+                self.type_into(bad, "x")
+                self.browser.execute_script("arguments[0].focus();", self.control(button))
+                self.press(key)
+                self.wait_for(self.error_open, "the error dialog")
+                for _ in range(3):
+                    self.press(Keys.TAB)
+                    self.assertEqual(self.focused_id(), "error-ok", "Tab")
+                    self.press_shift_tab()
+                    self.assertEqual(self.focused_id(), "error-ok", "Shift+Tab")
+                if dismiss == "OK":
+                    self.browser.find_element(By.ID, "error-ok").click()
+                else:
+                    self.press(dismiss)
+                self.assertFalse(self.error_open())
+                self.assertEqual(self.focused_id(), f"Main-{button}")
+                self.browser.execute_script("arguments[0].value = '12';", self.control(bad))
+                self.press(key)
+                self.assertFalse(self.error_open())
+                self.assertEqual(self.control(box).get_property("value"), total)
+
+
 class HelpAndAbout(PageTest):
     def test_help_is_modeless_raised_when_opened_again_and_keeps_its_place(self):
         self.choose("Nápověda", "Nápověda")

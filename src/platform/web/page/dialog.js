@@ -32,11 +32,17 @@ const PageDialog = (() => {
             dialog.returnFocus = null;
             if (back && back.isConnected) PageWindows.focusInPlace(back);
         });
-        // Enter closes the dialog wherever its focus is, as the system's message box does.
+        // Enter closes the dialog wherever its focus is, as the system's message box does, and
+        // Tab and Shift+Tab stay on OK: a modal dialog of the page lets Tab go on to the
+        // browser's own bars, whence neither key comes back to it.
         dialog.addEventListener("keydown", (event) => {
-            if (event.key === "Enter") {
+            const key = PageWindows.keyOf(event);
+            if (key === "Enter") {
                 event.preventDefault();
                 dialog.close("ok");
+            } else if (key === "Tab") {
+                event.preventDefault();
+                document.getElementById("error-ok").focus();
             }
         });
         document.getElementById("restart").addEventListener("click", () => location.reload());
