@@ -365,6 +365,42 @@ class HelpAndAbout(PageTest):
         self.assertEqual(self.window_place("Help")[:2], [569, 202])
         self.assertGreater(self.z_order("Help"), self.z_order("Main"))
 
+    def test_a_menu_command_moves_the_focus_once(self):
+        # Where the command puts the focus, else back to the box that had it before the menu: a
+        # move back and then on in one task, Firefox reports to screen readers out of order.
+        # "Nic" is a command of no object, which moves the focus nowhere.
+        rows = [("Nápověda", "keys", ["Help"]), ("Nápověda", "mouse", ["Help"]),
+                ("O programu", "keys", ["About"]), ("Nic", "keys", ["Main-M1"])]
+        for command, by, moves in rows:
+            with self.subTest(f"{command} by {by}"):
+                self.open_page()
+                self.browser.execute_script(
+                    "const list = document.querySelectorAll('#Main .menu-list')[1];"
+                    "SumarelPage.addCommand(list, 'Nic').dataset.click = '0';")
+                bar = self.browser.find_element(By.CSS_SELECTOR, "#Main .menubar")
+                if by == "mouse":
+                    bar.find_element(By.XPATH, ".//button[.='Nápověda']").click()
+                    item = bar.find_element(By.XPATH, f".//div[@class='menu-list']/button[.='{command}']")
+                    ActionChains(self.browser).move_to_element(item).perform()
+                else:
+                    self.press(Keys.F10, Keys.ARROW_RIGHT, Keys.ARROW_DOWN)
+                    while self.browser.execute_script(
+                            "return document.activeElement.textContent;") != command:
+                        self.press(Keys.ARROW_DOWN)
+                self.browser.execute_script(
+                    "window.focusMoves = [];"
+                    "document.addEventListener('focusin', (e) => focusMoves.push(e.target.id));")
+                if by == "mouse":
+                    item.click()
+                else:
+                    self.press(Keys.ENTER)
+                self.assertEqual(self.browser.execute_script("return focusMoves;"), moves)
+                self.assertFalse(self.browser.find_elements(
+                    By.CSS_SELECTOR, ".menu-list:not([hidden])"), "the menu closed")
+                if command == "O programu":
+                    self.browser.find_element(By.CSS_SELECTOR, "#About .close").click()
+                    self.assertEqual(self.focused_id(), "Main-M1")
+
     def test_about_is_modal_until_closed_then_main_is_as_it_was(self):
         self.type_into("M1", "5")
         ActionChains(self.browser).key_down(Keys.SHIFT).send_keys(Keys.HOME).key_up(

@@ -19,7 +19,7 @@ const PageDialog = (() => {
             at = isolates[i + 1];
         }
         message.replaceChildren(...parts, text.slice(at));
-        dialog.returnFocus = document.activeElement;
+        dialog.returnFocus = PageWindows.focusOwner();
         PageWindows.leaveSelection();
         dialog.showModal();
         message.scrollTop = 0;

@@ -52,6 +52,14 @@ const PageWindows = (() => {
         if (target.matches("input[type=text]")) target.select();
     }
 
+    // The control that has the focus, or the one that had it before the menu bar that has it
+    // (menus.js): the control a modal window or the error dialog gives the focus back to.
+    function focusOwner() {
+        const focused = document.activeElement;
+        const bar = focused && focused.closest(".menubar");
+        return (bar && bar.returnFocus) || focused;
+    }
+
     function topWindow() {
         const shown = visibleWindows().filter((w) => !w.inert);
         shown.sort((a, b) => Number(b.style.zIndex) - Number(a.style.zIndex));
@@ -194,7 +202,8 @@ const PageWindows = (() => {
             client.addEventListener(type, () => { keepInView = false; }, { passive: true });
         client.addEventListener("scroll", reveal, { passive: true });
         win.addEventListener("focusin", (event) => {
-            if (event.target !== closeBox) win.lastFocus = event.target;
+            if (event.target !== closeBox && !event.target.closest(".menubar"))
+                win.lastFocus = event.target;
             raise(win);
             keepInView = !focusingInPlace && client.contains(event.target);
             reveal();
@@ -238,12 +247,14 @@ const PageWindows = (() => {
         document.getSelection().removeAllRanges();
     }
 
+    // The window has the focus before the rest goes inert: an inert page would first take the
+    // focus from the control that has it, one more move for a screen reader to report.
     function showModal(win) {
-        win.modalReturn = document.activeElement;
+        win.modalReturn = focusOwner();
         leaveSelection();
-        for (const other of windows()) if (other !== win) other.inert = true;
         win.setAttribute("aria-modal", "true");
         showWindow(win);
+        for (const other of windows()) if (other !== win) other.inert = true;
     }
 
     function endModal(win) {
@@ -283,7 +294,7 @@ const PageWindows = (() => {
     }
 
     return {
-        keyOf, windows, focusInPlace, focusWindow, activeWindow, leaveSelection, createWindow, showWindow, hideWindow,
-        showModal, endModal, orderTabStops,
+        keyOf, windows, focusInPlace, focusWindow, focusOwner, activeWindow, leaveSelection,
+        createWindow, showWindow, hideWindow, showModal, endModal, orderTabStops,
     };
 })();
