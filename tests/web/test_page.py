@@ -526,8 +526,8 @@ class BehaviourRows(PageTest):
             self.assertTrue(self.shows_message(row), self.error_text())
             self.assertEqual(self.focused_id(), "error-ok")
             self.assertTrue(self.browser.execute_script(
-                "return document.getElementById('Main').matches(':modal *') ||"
-                " document.querySelector(':modal').id === 'error';"))
+                "return document.getElementById('Main').closest('[inert]') !== null;"),
+                "the windows behind the dialog take no input")
             dismiss = row.value("dismiss") or "OK"
             if dismiss == "OK":
                 self.browser.find_element(By.ID, "error-ok").click()
