@@ -33,6 +33,9 @@ const PageDialog = (() => {
         dialog().returnFocus = PageWindows.focusOwner();
         PageWindows.leaveSelection();
         dialog().show();
+        // The windows behind are inactive while the dialog is up, as behind the system's box;
+        // the control the focus goes back to activates its window again.
+        for (const win of PageWindows.windows()) win.classList.remove("active");
         message.scrollTop = 0;
         ok().focus();
         desktop().inert = true;
