@@ -17,6 +17,7 @@ import threading
 import unicodedata
 import unittest
 
+import accessibility_bus
 import browsers
 from fontTools.ttLib import TTFont
 from selenium.webdriver.common.action_chains import ActionChains
@@ -58,19 +59,22 @@ def start_server(folder, handler=QuietHandler):
     return server
 
 
-def start_browser(width=1280, height=900):
-    return browsers.start_browser(ENGINE, width, height)
+def start_browser(width=1280, height=900, accessible=False):
+    return browsers.start_browser(ENGINE, width, height, accessible)
 
 
 class PageTest(unittest.TestCase):
-    """Each test opens the page afresh in one browser shared by the suite."""
+    """Each test opens the page afresh in one browser shared by the suite, which offers its
+    accessible objects to the accessibility bus when ACCESSIBLE."""
+
+    ACCESSIBLE = False
 
     @classmethod
     def setUpClass(cls):
         cls.server = start_server(PAGE)
         cls.url = f"http://127.0.0.1:{cls.server.server_address[1]}/index.html"
         cls.profile = tempfile.TemporaryDirectory()
-        cls.browser = start_browser()
+        cls.browser = start_browser(accessible=cls.ACCESSIBLE)
 
     @classmethod
     def tearDownClass(cls):
@@ -475,6 +479,45 @@ class Accessibility(PageTest):
         self.click("Button1")
         alerts = [node for node in self.tree() if node[0] == "alertdialog"]
         self.assertEqual(alerts, [("alertdialog", "Sumarel", "'x" + INVALID)])
+
+
+class ScreenReaderEvents(PageTest):
+    """What the engine tells a screen reader on Linux, as the events come: Orca walks up from a
+    focused object to tell the window or dialog the focus entered, so what it finds there as
+    the focus event comes is what it says."""
+
+    ACCESSIBLE = True
+
+    @classmethod
+    def setUpClass(cls):
+        cls.bus = accessibility_bus.AccessibilityBus()
+        super().setUpClass()
+
+    @classmethod
+    def tearDownClass(cls):
+        super().tearDownClass()
+        cls.bus.close()
+
+    def test_the_error_dialog_is_heard_with_its_caption_and_message(self):
+        self.type_into("M4", "x")
+        self.browser.execute_script("arguments[0].focus();", self.control("Button1"))
+        mark = self.bus.mark()
+        self.press(Keys.ENTER)
+        heard = self.bus.wait_for_focus("error-ok", mark)
+        # OK's parent is the dialog: with an element between them (OK in a form) WebKit adds it
+        # to its tree only after the focus event, and Orca said "OK push button" alone.
+        role, name, description, _ = heard[-1].parent or ("", "", "", "")
+        self.assertIn(role, ("alert", "dialog"), heard[-1])
+        self.assertEqual((name, description), ("Sumarel", "'x" + INVALID))
+        # The page behind stays in the document, inert: Firefox took the page's main landmark
+        # out of its tree for a modal dialog, and Orca said "OK push button" alone.
+        left = [event.subject for event in heard if event.kind == "removed"
+                and event.parent and event.parent[0] == "document web"
+                and (event.subject or ("",) * 4)[3] != "error"]
+        self.assertEqual(left, [], "what left the document as the dialog opened")
+        mark = self.bus.mark()
+        self.press(Keys.ENTER)
+        self.bus.wait_for_focus("Main-Button1", mark)
 
 
 class BehaviourRows(PageTest):

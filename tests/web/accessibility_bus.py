@@ -1,0 +1,101 @@
+"""The accessibility bus as a screen reader on Linux hears it (AT-SPI): a session bus of the
+process's own, whose accessibility bus the browsers started after it offer their accessible
+objects on, and the focus and tree events they send there, each with what a screen reader asks
+of it as it comes: the focused object's parent, or the child that joined or left the tree.
+
+    bus = AccessibilityBus()            # before the browser starts
+    mark = bus.mark()
+    ...                                 # what the user does
+    bus.wait_for_focus("error-ok", mark)
+"""
+
+import os
+import subprocess
+import threading
+import time
+
+
+class Heard:
+    """One event: its kind ("focus", "added", "removed"), the object it is about (the focused
+    object, or the child that joined or left the tree) and the object's parent."""
+
+    def __init__(self, kind, subject, parent):
+        self.kind, self.subject, self.parent = kind, subject, parent
+
+    def __repr__(self):
+        return f"{self.kind} {self.subject} in {self.parent}"
+
+
+class AccessibilityBus:
+    def __init__(self):
+        self.daemon = subprocess.Popen(
+            ["dbus-daemon", "--session", "--nofork", "--print-address=1"],
+            stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+        os.environ["DBUS_SESSION_BUS_ADDRESS"] = self.daemon.stdout.readline().strip()
+        # Chromium and Firefox offer their trees once the bus says assistive technology is on.
+        os.environ["GNOME_ACCESSIBILITY"] = "1"
+        subprocess.run(["gdbus", "call", "--session", "--dest", "org.a11y.Bus",
+                        "--object-path", "/org/a11y/bus",
+                        "--method", "org.freedesktop.DBus.Properties.Set",
+                        "org.a11y.Status", "IsEnabled", "<true>"],
+                       check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        # Atspi finds the accessibility bus through the session bus as it is first loaded.
+        import gi
+        gi.require_version("Atspi", "2.0")
+        from gi.repository import Atspi, GLib
+        self.heard = []
+        self.lock = threading.Lock()
+        self.listener = Atspi.EventListener.new(self._hear)
+        for kind in ("object:state-changed:focused", "object:children-changed"):
+            self.listener.register(kind)
+        self.loop = GLib.MainLoop()
+        threading.Thread(target=self.loop.run, daemon=True).start()
+
+    def close(self):
+        self.loop.quit()
+        self.daemon.terminate()
+        self.daemon.wait()
+
+    @staticmethod
+    def describe(accessible):
+        """(role, name, description, element id) of an accessible object, or None once it is
+        gone."""
+        try:
+            if accessible is None:
+                return None
+            attributes = accessible.get_attributes() or {}
+            return (accessible.get_role_name(), accessible.get_name(),
+                    accessible.get_description(), attributes.get("id", ""))
+        except Exception:
+            return None
+
+    def _hear(self, event):
+        if event.type.startswith("object:state-changed:focused"):
+            if event.detail1 != 1:
+                return
+            heard = Heard("focus", self.describe(event.source),
+                          self.describe(event.source.get_parent()))
+        else:
+            kind = "added" if ":add" in event.type else "removed"
+            heard = Heard(kind, self.describe(event.any_data), self.describe(event.source))
+        with self.lock:
+            self.heard.append(heard)
+
+    def mark(self):
+        with self.lock:
+            return len(self.heard)
+
+    def since(self, mark):
+        with self.lock:
+            return self.heard[mark:]
+
+    def wait_for_focus(self, element_id, mark, timeout=10):
+        """The events heard from mark up to the focus on the element, that focus last."""
+        end = time.monotonic() + timeout
+        while time.monotonic() < end:
+            heard = self.since(mark)
+            for at, event in enumerate(heard):
+                if event.kind == "focus" and event.subject and event.subject[3] == element_id:
+                    return heard[:at + 1]
+            time.sleep(0.05)
+        raise AssertionError(f"no focus on {element_id} heard: {self.since(mark)}")
