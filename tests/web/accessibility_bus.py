@@ -31,6 +31,8 @@ class AccessibilityBus:
         self.daemon = subprocess.Popen(
             ["dbus-daemon", "--session", "--nofork", "--print-address=1"],
             stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+        self.previous = {name: os.environ.get(name)
+                         for name in ("DBUS_SESSION_BUS_ADDRESS", "GNOME_ACCESSIBILITY")}
         os.environ["DBUS_SESSION_BUS_ADDRESS"] = self.daemon.stdout.readline().strip()
         # Chromium and Firefox offer their trees once the bus says assistive technology is on.
         os.environ["GNOME_ACCESSIBILITY"] = "1"
@@ -55,6 +57,11 @@ class AccessibilityBus:
         self.loop.quit()
         self.daemon.terminate()
         self.daemon.wait()
+        for name, value in self.previous.items():
+            if value is None:
+                os.environ.pop(name, None)
+            else:
+                os.environ[name] = value
 
     @staticmethod
     def describe(accessible):
