@@ -172,9 +172,11 @@ TMain::TMain()
                                       "sec", {280 + left, top + 8});
     }
 
-    for (const TFormatDesign& design : Formats)
-        this->*design.Control =
-            new TRadioButton(client, design.Name, design.Caption, design.Bounds);
+    for (const TFormatDesign& design : Formats) {
+        auto* button = new TRadioButton(client, design.Name, design.Caption, design.Bounds);
+        button->SetLabelledBy(GroupBox1);
+        this->*design.Control = button;
+    }
     RadioButton1->SetChecked(true);
 
     for (const TButtonDesign& design : Buttons) {

@@ -58,6 +58,9 @@ public:
 
     bool Checked() const;
     void SetChecked(bool checked);
+    // Assistive technology takes the group box's caption for the label of the button's group,
+    // though the button lies over the group box, not inside it.
+    void SetLabelledBy(TGroupBox* groupBox);
 };
 
 // A text sized to itself, left-aligned on its parent's ground; it stays sized to its text when it

@@ -6,7 +6,7 @@ of it as it comes: the focused object's parent, or the child that joined or left
     bus = AccessibilityBus()            # before the browser starts
     mark = bus.mark()
     ...                                 # what the user does
-    bus.wait_for_focus("error-ok", mark)
+    bus.wait_for_focus(mark, "error-ok")
 """
 
 import os
@@ -17,10 +17,12 @@ import time
 
 class Heard:
     """One event: its kind ("focus", "added", "removed"), the object it is about (the focused
-    object, or the child that joined or left the tree) and the object's parent."""
+    object, or the child that joined or left the tree), the object's parent and, of a focus, all
+    of the focused object's ancestors, the parent first."""
 
-    def __init__(self, kind, subject, parent):
+    def __init__(self, kind, subject, parent, ancestors=()):
         self.kind, self.subject, self.parent = kind, subject, parent
+        self.ancestors = list(ancestors)
 
     def __repr__(self):
         return f"{self.kind} {self.subject} in {self.parent}"
@@ -80,8 +82,13 @@ class AccessibilityBus:
         if event.type.startswith("object:state-changed:focused"):
             if event.detail1 != 1:
                 return
-            heard = Heard("focus", self.describe(event.source),
-                          self.describe(event.source.get_parent()))
+            ancestors = []
+            parent = event.source.get_parent()
+            while parent is not None and len(ancestors) < 50:
+                ancestors.append(self.describe(parent))
+                parent = parent.get_parent()
+            heard = Heard("focus", self.describe(event.source), ancestors[0] if ancestors else None,
+                          ancestors)
         else:
             kind = "added" if ":add" in event.type else "removed"
             heard = Heard(kind, self.describe(event.any_data), self.describe(event.source))
@@ -96,13 +103,15 @@ class AccessibilityBus:
         with self.lock:
             return self.heard[mark:]
 
-    def wait_for_focus(self, element_id, mark, timeout=10):
-        """The events heard from mark up to the focus on the element, that focus last."""
+    def wait_for_focus(self, mark, element_id=None, name=None, timeout=10):
+        """The events heard from mark up to the focus on the element with that id or accessible
+        name, that focus last."""
         end = time.monotonic() + timeout
         while time.monotonic() < end:
             heard = self.since(mark)
             for at, event in enumerate(heard):
-                if event.kind == "focus" and event.subject and event.subject[3] == element_id:
+                if event.kind == "focus" and event.subject and (
+                        event.subject[3] == element_id or event.subject[1] == name):
                     return heard[:at + 1]
             time.sleep(0.05)
-        raise AssertionError(f"no focus on {element_id} heard: {self.since(mark)}")
+        raise AssertionError(f"no focus on {element_id or name} heard: {self.since(mark)}")

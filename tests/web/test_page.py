@@ -503,7 +503,7 @@ class ScreenReaderEvents(PageTest):
         self.browser.execute_script("arguments[0].focus();", self.control("Button1"))
         mark = self.bus.mark()
         self.press(Keys.ENTER)
-        heard = self.bus.wait_for_focus("error-ok", mark)
+        heard = self.bus.wait_for_focus(mark, "error-ok")
         # OK's parent is the dialog: with an element between them (OK in a form) WebKit adds it
         # to its tree only after the focus event, and Orca said "OK push button" alone.
         role, name, description, _ = heard[-1].parent or ("", "", "", "")
@@ -517,7 +517,17 @@ class ScreenReaderEvents(PageTest):
         self.assertEqual(left, [], "what left the document as the dialog opened")
         mark = self.bus.mark()
         self.press(Keys.ENTER)
-        self.bus.wait_for_focus("Main-Button1", mark)
+        self.bus.wait_for_focus(mark, "Main-Button1")
+
+    def test_the_format_buttons_are_heard_in_their_group_named_by_its_caption(self):
+        # They lie over the group box, not inside it; its caption names their group all the same.
+        for name, caption in (("RadioButton2", "mm:ss"), ("RadioButton3", "ss")):
+            with self.subTest(name):
+                mark = self.bus.mark()
+                self.toggle(name).click()
+                focus = self.bus.wait_for_focus(mark, name=caption)[-1]
+                groups = [ancestor[1] for ancestor in focus.ancestors if ancestor]
+                self.assertIn("Formát celkové délky", groups, focus.ancestors)
 
 
 class BehaviourRows(PageTest):

@@ -181,6 +181,10 @@ void TRadioButton::SetChecked(bool checked) {
     SetInputChecked(checked);
 }
 
+void TRadioButton::SetLabelledBy(TGroupBox* groupBox) {
+    CallPage<void>("addToRadioGroup", groupBox->Element(), Element());
+}
+
 TLabel::TLabel(TControl* parent, const std::string& name, const std::string& caption,
                const TPoint& position, const std::optional<TFont>& font)
     : TControl(parent, name, "addLabel", {position.X, position.Y, -1, -1}, caption) {

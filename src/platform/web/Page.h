@@ -15,8 +15,9 @@ inline constexpr std::string_view PageFunctions =
     // and their tab stops ordered.
     "createWindow showWindow hideWindow showModal endModal orderTabStops "
     // Controls, each made whole in one call on a window's client area (a text box with the length
-    // from which its text is long), styled and painted.
-    "addGroupBox addButton addTextBox addToggle addLabel addCanvas addStyle paint "
+    // from which its text is long), styled and painted, and a radio button given to the radio
+    // group of the group box it lies over.
+    "addGroupBox addButton addTextBox addToggle addLabel addCanvas addStyle paint addToRadioGroup "
     // A text box's text, set whole and read as UTF-8 in pieces.
     "setText encodeTextInto "
     // The menu bar, its menus and their commands.

@@ -215,6 +215,10 @@ void TRadioButton::SetChecked(bool checked) {
         UpdateTabStops();
 }
 
+// Classic dialogs lay their radio buttons over a group box as siblings, and the system's screen
+// readers take the group box around a control for its group: nothing is added.
+void TRadioButton::SetLabelledBy(TGroupBox* /*groupBox*/) {}
+
 void TRadioButtonPeer::Notify(WORD code) {
     if (code == BN_CLICKED)
         UpdateTabStops();

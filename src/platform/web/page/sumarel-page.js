@@ -20,14 +20,17 @@ var SumarelPage = (() => {
 
     const { createWindow, showWindow, hideWindow, showModal, endModal, orderTabStops } =
         PageWindows;
-    const { addGroupBox, addButton, addTextBox, addToggle, addLabel, addCanvas, addStyle, paint } =
-        PageControls;
+    const {
+        addGroupBox, addButton, addTextBox, addToggle, addToRadioGroup, addLabel, addCanvas,
+        addStyle, paint,
+    } = PageControls;
     const { addMenuBar, addMenu, addCommand } = PageMenus;
     const { setText, encodeTextInto } = PageText;
     const { showError, end } = PageDialog;
     return {
         createWindow, showWindow, hideWindow, showModal, endModal, orderTabStops, addGroupBox,
-        addButton, addTextBox, addToggle, addLabel, addCanvas, addStyle, setText, paint,
+        addButton, addTextBox, addToggle, addToRadioGroup, addLabel, addCanvas, addStyle, setText,
+        paint,
         addMenuBar, addMenu, addCommand, showError, end, encodeTextInto,
     };
 })();
