@@ -380,17 +380,18 @@ class HelpAndAbout(PageTest):
                 self.open_page()
                 self.browser.execute_script(
                     "const list = document.querySelectorAll('#Main .menu-list')[1];"
-                    "SumarelPage.addCommand(list, 'Nic').dataset.click = '0';")
+                    "SumarelPage.listenForClicks(SumarelPage.addCommand(list, 'Nic'), 0);")
                 bar = self.browser.find_element(By.CSS_SELECTOR, "#Main .menubar")
+                item = bar.find_element(By.XPATH, f".//div[@class='menu-list']/button[.='{command}']")
                 if by == "mouse":
                     bar.find_element(By.XPATH, ".//button[.='Nápověda']").click()
-                    item = bar.find_element(By.XPATH, f".//div[@class='menu-list']/button[.='{command}']")
                     ActionChains(self.browser).move_to_element(item).perform()
                 else:
                     self.press(Keys.F10, Keys.ARROW_RIGHT, Keys.ARROW_DOWN)
-                    while self.browser.execute_script(
-                            "return document.activeElement.textContent;") != command:
-                        self.press(Keys.ARROW_DOWN)
+                    self.wait_for(item.is_displayed, "the menu open")
+                    self.browser.execute_script("arguments[0].focus();", item)
+                self.wait_for(lambda: self.browser.execute_script(
+                    "return document.activeElement === arguments[0];", item), f"{command} focused")
                 self.browser.execute_script(
                     "window.focusMoves = [];"
                     "document.addEventListener('focusin', (e) => focusMoves.push(e.target.id));")
@@ -398,6 +399,8 @@ class HelpAndAbout(PageTest):
                     item.click()
                 else:
                     self.press(Keys.ENTER)
+                self.wait_for(lambda: self.browser.execute_script("return focusMoves;"),
+                              "a focus move")
                 self.assertEqual(self.browser.execute_script("return focusMoves;"), moves)
                 self.assertFalse(self.browser.find_elements(
                     By.CSS_SELECTOR, ".menu-list:not([hidden])"), "the menu closed")

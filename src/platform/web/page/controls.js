@@ -65,6 +65,8 @@ const PageControls = (() => {
         box.setAttribute("aria-owns", owned ? `${owned} ${toggle.id}` : toggle.id);
     }
 
+    const toggleInput = (toggle) => toggle.querySelector("input");
+
     function addLabel(client, id, left, top, width, height, caption) {
         const label = placeControl(client, "span", id, left, top, width, height);
         label.classList.add("label");
@@ -98,7 +100,7 @@ const PageControls = (() => {
     }
 
     return {
-        addGroupBox, addButton, addTextBox, addToggle, addToRadioGroup, addLabel, addCanvas,
-        addStyle, paint,
+        addGroupBox, addButton, addTextBox, addToggle, toggleInput, addToRadioGroup, addLabel,
+        addCanvas, addStyle, paint,
     };
 })();

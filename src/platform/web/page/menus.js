@@ -47,7 +47,11 @@ const PageMenus = (() => {
         command.tabIndex = -1;
         command.textContent = caption;
         command.setAttribute("role", "menuitem");
-        command.addEventListener("mouseenter", () => command.focus());
+        // The pointer highlights a command as it moves onto it, as on the desktop; a menu that
+        // opens by keys under a pointer at rest (Firefox reports an enter then) keeps its first.
+        command.addEventListener("mousemove", () => {
+            if (document.activeElement !== command) command.focus();
+        });
         list.append(command);
         return command;
     }

@@ -18,19 +18,26 @@ var SumarelPage = (() => {
         else click();
     });
 
-    const { createWindow, showWindow, hideWindow, showModal, endModal, orderTabStops } =
-        PageWindows;
+    // The page reports the clicks on the element to the object of that number.
+    function listenForClicks(element, number) {
+        element.dataset.click = String(number);
+    }
+
     const {
-        addGroupBox, addButton, addTextBox, addToggle, addToRadioGroup, addLabel, addCanvas,
-        addStyle, paint,
+        createWindow, clientArea, closeBox, showWindow, hideWindow, showModal, endModal,
+        orderTabStops,
+    } = PageWindows;
+    const {
+        addGroupBox, addButton, addTextBox, addToggle, toggleInput, addToRadioGroup, addLabel,
+        addCanvas, addStyle, paint,
     } = PageControls;
     const { addMenuBar, addMenu, addCommand } = PageMenus;
     const { setText, encodeTextInto } = PageText;
     const { showError, end } = PageDialog;
     return {
-        createWindow, showWindow, hideWindow, showModal, endModal, orderTabStops, addGroupBox,
-        addButton, addTextBox, addToggle, addToRadioGroup, addLabel, addCanvas, addStyle, setText,
-        paint,
-        addMenuBar, addMenu, addCommand, showError, end, encodeTextInto,
+        createWindow, clientArea, closeBox, showWindow, hideWindow, showModal, endModal,
+        orderTabStops, addGroupBox, addButton, addTextBox, addToggle, toggleInput, addToRadioGroup,
+        addLabel, addCanvas, addStyle, setText, paint, listenForClicks, addMenuBar, addMenu,
+        addCommand, showError, end, encodeTextInto,
     };
 })();

@@ -220,6 +220,9 @@ const PageWindows = (() => {
         return win;
     }
 
+    const clientArea = (win) => win.querySelector(".client");
+    const closeBox = (win) => win.querySelector(".close");
+
     // The first window shown is the main window: from then on the program answers the user,
     // which the page marks for its measurements (benchmarks/startup-web).
     function showWindow(win) {
@@ -295,6 +298,7 @@ const PageWindows = (() => {
 
     return {
         keyOf, windows, focusInPlace, focusWindow, focusOwner, activeWindow, leaveSelection,
-        createWindow, showWindow, hideWindow, showModal, endModal, orderTabStops,
+        createWindow, clientArea, closeBox, showWindow, hideWindow, showModal, endModal,
+        orderTabStops,
     };
 })();
