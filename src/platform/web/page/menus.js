@@ -3,7 +3,6 @@
 "use strict";
 
 const PageMenus = (() => {
-
     function addMenuBar(win) {
         const bar = document.createElement("div");
         bar.className = "menubar";

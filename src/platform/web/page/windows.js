@@ -162,6 +162,9 @@ const PageWindows = (() => {
         if (fitTop !== win.offsetTop) win.style.top = `${Math.round(fitTop)}px`;
     }
 
+    const clientArea = (win) => win.querySelector(".client");
+    const closeBox = (win) => win.querySelector(".close");
+
     function createWindow(id, caption, left, top, width, height) {
         const win = document.createElement("div");
         win.className = "window";
@@ -182,17 +185,17 @@ const PageWindows = (() => {
         // In a window with nothing to focus, Tab reaches the close box and stays there, whence
         // Enter or Space closes the window: the frame is the page's own, and Alt+F4 is the
         // browser's. A window with tab stops of its own keeps Tab among them.
-        const closeBox = win.querySelector(".close");
+        const close = closeBox(win);
         win.addEventListener("keydown", (event) => {
             if (keyOf(event) === "Tab" && !win.querySelector("[data-tab-first]")) {
                 event.preventDefault();
-                closeBox.focus();
+                close.focus();
             }
         });
         // Firefox at times scrolls a client area once more after Tab has moved the focus in it,
         // away from the control it focused: the control that came into view stays in view until
         // the user scrolls the area by wheel, pointer or finger.
-        const client = win.querySelector(".client");
+        const client = clientArea(win);
         let keepInView = false;
         const reveal = () => {
             if (keepInView && client.contains(document.activeElement))
@@ -202,7 +205,7 @@ const PageWindows = (() => {
             client.addEventListener(type, () => { keepInView = false; }, { passive: true });
         client.addEventListener("scroll", reveal, { passive: true });
         win.addEventListener("focusin", (event) => {
-            if (event.target !== closeBox && !event.target.closest(".menubar"))
+            if (event.target !== close && !event.target.closest(".menubar"))
                 win.lastFocus = event.target;
             raise(win);
             keepInView = !focusingInPlace && client.contains(event.target);
@@ -219,9 +222,6 @@ const PageWindows = (() => {
         desktop().append(win);
         return win;
     }
-
-    const clientArea = (win) => win.querySelector(".client");
-    const closeBox = (win) => win.querySelector(".close");
 
     // The first window shown is the main window: from then on the program answers the user,
     // which the page marks for its measurements (benchmarks/startup-web).
