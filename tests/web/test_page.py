@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""The web page of Sumarel in headless Chromium, driven through WebDriver as a user drives it:
+"""The web page of Sumarel in a browser of one engine, driven through WebDriver as a user drives it:
 typing, pasting, clicking and keys, and reading what the page shows and what it tells screen
 readers. The page is served from its folder by a plain static server on the loopback address.
 
