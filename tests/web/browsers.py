@@ -118,7 +118,7 @@ def _fit_page_area(browser, width, height):
 def _on_private_display():
     """DISPLAY set to the private display for the programs started meanwhile."""
     previous = os.environ.get("DISPLAY")
-    os.environ["DISPLAY"] = _private_display()
+    os.environ["DISPLAY"] = private_display()
     try:
         yield
     finally:
@@ -131,7 +131,7 @@ def _on_private_display():
 _display = None
 
 
-def _private_display():
+def private_display():
     """The display WebKit's windows open on: one Xvfb for this process, larger than any window
     asked for, ended when the process ends."""
     global _display
