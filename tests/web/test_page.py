@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""The web page of Sumarel in a browser of one engine, driven through WebDriver as a user drives it:
+"""The web page of Sumarel in a browser (Chromium, Firefox or WebKit), driven through WebDriver as a user drives it:
 typing, pasting, clicking and keys, and reading what the page shows and what it tells screen
 readers. The page is served from its folder by a plain static server on the loopback address.
 
@@ -453,37 +453,6 @@ class KeysAndEnd(PageTest):
         self.wait_for(lambda: self.shown("ended"), "the end")
 
 
-class Accessibility(PageTest):
-    def tree(self):
-        if ENGINE != "chromium":
-            return browsers.accessible_nodes(self.browser)
-        nodes = self.browser.execute_cdp_cmd("Accessibility.getFullAXTree", {})["nodes"]
-        value = lambda node, key: (node.get(key) or {}).get("value", "")
-        return [(value(n, "role"), value(n, "name"), value(n, "description"))
-                for n in nodes if not n.get("ignored")]
-
-    def test_boxes_toggles_and_buttons_are_named(self):
-        named = {(role, name) for role, name, _ in self.tree()}
-        expected = {("textbox", f"Track {n} {unit}") for n in TRACKS for unit in ("min", "sec")}
-        expected |= {("textbox", f"Celková délka {unit}") for unit in ("hod", "min", "sec")}
-        expected |= {("checkbox", f"Track {n}") for n in TRACKS}
-        expected |= {("radio", f) for f in ("hh:mm:ss", "mm:ss", "ss")}
-        expected |= {("button", b) for b in ("Celková délka", "Pokračovat ve sčítání",
-                                             "Označit vše", "Zrušit označení",
-                                             "Vyčistit formulář")}
-        expected |= {("menubar", "Nabídka"), ("menuitem", "Soubor"), ("menuitem", "Nápověda"),
-                     ("dialog", "Sumarel v0.7")}
-        self.assertEqual(expected - named, set())
-
-    def test_the_error_dialog_is_an_alert_named_by_its_caption_described_by_its_message(self):
-        if ENGINE != "chromium":
-            self.skipTest("WebDriver tells no description, which Chromium's DevTools protocol does")
-        self.type_into("M4", "x")
-        self.click("Button1")
-        alerts = [node for node in self.tree() if node[0] == "alertdialog"]
-        self.assertEqual(alerts, [("alertdialog", "Sumarel", "'x" + INVALID)])
-
-
 class ScreenReaderEvents(PageTest):
     """What the engine tells a screen reader on Linux, as the events come: Orca walks up from a
     focused object to tell the window or dialog the focus entered, so what it finds there as
@@ -531,6 +500,37 @@ class ScreenReaderEvents(PageTest):
                 focus = self.bus.wait_for_focus(mark, name=caption)[-1]
                 groups = [ancestor[1] for ancestor in focus.ancestors if ancestor]
                 self.assertIn("Formát celkové délky", groups, focus.ancestors)
+
+
+class Accessibility(PageTest):
+    def tree(self):
+        if ENGINE != "chromium":
+            return browsers.accessible_nodes(self.browser)
+        nodes = self.browser.execute_cdp_cmd("Accessibility.getFullAXTree", {})["nodes"]
+        value = lambda node, key: (node.get(key) or {}).get("value", "")
+        return [(value(n, "role"), value(n, "name"), value(n, "description"))
+                for n in nodes if not n.get("ignored")]
+
+    def test_boxes_toggles_and_buttons_are_named(self):
+        named = {(role, name) for role, name, _ in self.tree()}
+        expected = {("textbox", f"Track {n} {unit}") for n in TRACKS for unit in ("min", "sec")}
+        expected |= {("textbox", f"Celková délka {unit}") for unit in ("hod", "min", "sec")}
+        expected |= {("checkbox", f"Track {n}") for n in TRACKS}
+        expected |= {("radio", f) for f in ("hh:mm:ss", "mm:ss", "ss")}
+        expected |= {("button", b) for b in ("Celková délka", "Pokračovat ve sčítání",
+                                             "Označit vše", "Zrušit označení",
+                                             "Vyčistit formulář")}
+        expected |= {("menubar", "Nabídka"), ("menuitem", "Soubor"), ("menuitem", "Nápověda"),
+                     ("dialog", "Sumarel v0.7")}
+        self.assertEqual(expected - named, set())
+
+    def test_the_error_dialog_is_an_alert_named_by_its_caption_described_by_its_message(self):
+        if ENGINE != "chromium":
+            self.skipTest("WebDriver tells no description, which Chromium's DevTools protocol does")
+        self.type_into("M4", "x")
+        self.click("Button1")
+        alerts = [node for node in self.tree() if node[0] == "alertdialog"]
+        self.assertEqual(alerts, [("alertdialog", "Sumarel", "'x" + INVALID)])
 
 
 class BehaviourRows(PageTest):
