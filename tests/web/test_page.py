@@ -341,6 +341,26 @@ class ErrorDialog(PageTest):
                 self.assertEqual(self.control(box).get_property("value"), total)
 
 
+    def test_a_click_beside_the_dialog_runs_nothing_and_leaves_the_focus_on_ok(self):
+        self.type_into("M4", "x")
+        self.click("Button1")
+        for name in ("ClearForm", "M1"):
+            # At the control's place in the page, as WebDriver lets no pointer at an inert one.
+            x, y = self.browser.execute_script(
+                "const r = arguments[0].getBoundingClientRect();"
+                "return [Math.round(r.x + r.width / 2), Math.round(r.y + r.height / 2)];",
+                self.control(name))
+            click = ActionBuilder(self.browser)
+            click.pointer_action.move_to_location(x, y).click()
+            click.perform()
+            self.assertTrue(self.error_open())
+            self.assertEqual(self.focused_id(), "error-ok", name)
+        self.press(Keys.ENTER)
+        self.assertFalse(self.error_open())
+        self.assertEqual(self.control("M4").get_property("value"), "x")
+        self.assertEqual(self.focused_id(), "Main-Button1")
+
+
 class HelpAndAbout(PageTest):
     def test_help_is_modeless_raised_when_opened_again_and_keeps_its_place(self):
         self.choose("Nápověda", "Nápověda")
