@@ -4,9 +4,14 @@ headless, behind our WebDriver bridge (marionette.py); WebKit's GTK browser thro
 WebKitWebDriver, on a private Xvfb display of its own, as it has no headless mode.
 
     browser = start_browser("firefox", 1280, 900)
+
+With accessible=True the browser shows its window on a private display, as a screen reader
+needs it (a headless Chromium or Firefox tells the accessibility bus nothing), and offers its
+accessible objects on the session bus of the process (accessibility_bus.py).
 """
 
 import atexit
+import contextlib
 import glob
 import os
 import shutil
@@ -30,17 +35,22 @@ WEBKIT_DRIVER = "/usr/bin/WebKitWebDriver"
 WEBKIT_BROWSER = (glob.glob("/usr/lib/*/webkit2gtk-4.1/MiniBrowser") or [""])[0]
 
 
-def start_browser(engine, width=1280, height=900):
+def start_browser(engine, width=1280, height=900, accessible=False):
     """A fresh browser of the engine whose page area is about width x height CSS pixels."""
-    return {"chromium": _chromium, "firefox": _firefox, "webkit": _webkit}[engine](width, height)
+    start = {"chromium": _chromium, "firefox": _firefox, "webkit": _webkit}[engine]
+    if not accessible or engine == "webkit":
+        return start(width, height, accessible)
+    with _on_private_display():
+        return start(width, height, accessible)
 
 
-def _chromium(width, height):
+def _chromium(width, height, accessible):
     options = webdriver.ChromeOptions()
     options.binary_location = shutil.which("chromium") or "/usr/bin/chromium"
-    for argument in ("--headless=new", "--no-sandbox", "--disable-gpu",
-                     "--disable-dev-shm-usage", f"--window-size={width},{height}",
-                     "--force-device-scale-factor=1", "--lang=cs"):
+    shown = ("--force-renderer-accessibility",) if accessible else ("--headless=new",)
+    for argument in shown + ("--no-sandbox", "--disable-gpu",
+                             "--disable-dev-shm-usage", f"--window-size={width},{height}",
+                             "--force-device-scale-factor=1", "--lang=cs"):
         options.add_argument(argument)
     service = Service(executable_path=CHROMEDRIVER) if CHROMEDRIVER else Service()
     browser = webdriver.Chrome(service=service, options=options)
@@ -52,8 +62,8 @@ def _chromium(width, height):
 class Firefox(webdriver.Remote):
     """selenium's client on the bridge, which ends Firefox with the session."""
 
-    def __init__(self):
-        self.bridge = MarionetteBridge(FIREFOX)
+    def __init__(self, headless=True):
+        self.bridge = MarionetteBridge(FIREFOX, headless=headless)
         try:
             super().__init__(command_executor=self.bridge.url, options=webdriver.FirefoxOptions())
         except Exception:
@@ -69,8 +79,8 @@ class Firefox(webdriver.Remote):
             self.bridge.quit()
 
 
-def _firefox(width, height):
-    browser = Firefox()
+def _firefox(width, height, accessible):
+    browser = Firefox(headless=not accessible)
     _fit_page_area(browser, width, height)
     return browser
 
@@ -84,19 +94,12 @@ class WebKitElement(WebElement):
         return self.parent.execute_script("return arguments[0].innerText;", self)
 
 
-def _webkit(width, height):
+def _webkit(width, height, accessible):
     options = webdriver.WebKitGTKOptions()
     options.binary_location = WEBKIT_BROWSER
     options.add_argument("--automation")
-    previous = os.environ.get("DISPLAY")
-    os.environ["DISPLAY"] = private_display()
-    try:
+    with _on_private_display():
         browser = webdriver.WebKitGTK(executable_path=WEBKIT_DRIVER, options=options)
-    finally:
-        if previous is None:
-            del os.environ["DISPLAY"]
-        else:
-            os.environ["DISPLAY"] = previous
     browser.engine = "webkit"
     browser._web_element_cls = WebKitElement
     browser.process_id = browser.service.process.pid
@@ -109,6 +112,20 @@ def _fit_page_area(browser, width, height):
     browser.set_window_size(width, height)
     inner = browser.execute_script("return [innerWidth, innerHeight];")
     browser.set_window_size(2 * width - inner[0], 2 * height - inner[1])
+
+
+@contextlib.contextmanager
+def _on_private_display():
+    """DISPLAY set to the private display for the programs started meanwhile."""
+    previous = os.environ.get("DISPLAY")
+    os.environ["DISPLAY"] = private_display()
+    try:
+        yield
+    finally:
+        if previous is None:
+            del os.environ["DISPLAY"]
+        else:
+            os.environ["DISPLAY"] = previous
 
 
 _display = None

@@ -122,15 +122,17 @@ class Marionette:
 
 
 class MarionetteBridge:
-    """A headless Firefox on a fresh profile and the WebDriver server in front of it."""
+    """A headless Firefox (or one that shows its window) on a fresh profile and the WebDriver
+    server in front of it."""
 
-    def __init__(self, firefox, timeout=60):
+    def __init__(self, firefox, timeout=60, headless=True):
         self.profile = tempfile.TemporaryDirectory(prefix="sumarel-firefox-")
         with open(os.path.join(self.profile.name, "user.js"), "w") as prefs:
             for name, value in PREFERENCES.items():
                 prefs.write(f"user_pref({json.dumps(name)}, {json.dumps(value)});\n")
         self.process = subprocess.Popen(
-            [firefox, "--headless", "--marionette", "--no-remote", "--profile", self.profile.name],
+            [firefox] + ["--headless"] * headless
+            + ["--marionette", "--no-remote", "--profile", self.profile.name],
             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
             env={**os.environ, "MOZ_CRASHREPORTER_DISABLE": "1"})
         self.marionette = Marionette(self._wait_for_port(timeout))

@@ -17,6 +17,7 @@ import threading
 import unicodedata
 import unittest
 
+import accessibility_bus
 import browsers
 from fontTools.ttLib import TTFont
 from selenium.webdriver.common.action_chains import ActionChains
@@ -60,19 +61,22 @@ def start_server(folder, handler=QuietHandler):
     return server
 
 
-def start_browser(width=1280, height=900):
-    return browsers.start_browser(ENGINE, width, height)
+def start_browser(width=1280, height=900, accessible=False):
+    return browsers.start_browser(ENGINE, width, height, accessible)
 
 
 class PageTest(unittest.TestCase):
-    """Each test opens the page afresh in one browser shared by the suite."""
+    """Each test opens the page afresh in one browser shared by the suite, which offers its
+    accessible objects to the accessibility bus when ACCESSIBLE."""
+
+    ACCESSIBLE = False
 
     @classmethod
     def setUpClass(cls):
         cls.server = start_server(PAGE)
         cls.url = f"http://127.0.0.1:{cls.server.server_address[1]}/index.html"
         cls.profile = tempfile.TemporaryDirectory()
-        cls.browser = start_browser()
+        cls.browser = start_browser(accessible=cls.ACCESSIBLE)
 
     @classmethod
     def tearDownClass(cls):
@@ -308,6 +312,57 @@ class ErrorDialog(PageTest):
                 self.assertEqual(self.control("M1").get_property("value"), long_text)
 
 
+    def test_tab_stays_on_ok_and_the_focus_goes_back_to_the_button_that_raised_it(self):
+        # Raised by each key a button takes, dismissed by each way; Tab and Shift+Tab never
+        # leave OK, the raising button has the focus again and still takes Enter and Space.
+        # The box read first is made bad, then mended to 12: a total, or 12 minutes carried.
+        rows = [("Button1", "M4", Keys.ENTER, Keys.ESCAPE, ("CM", "12")),
+                ("Button2", "CM", Keys.SPACE, Keys.ENTER, ("M1", "12")),
+                ("Button1", "M4", Keys.SPACE, "OK", ("CM", "12"))]
+        for button, bad, key, dismiss, (box, total) in rows:
+            with self.subTest(f"{button} by {key!r}, closed by {dismiss!r}"):
+                self.open_page()
+                self.type_into(bad, "x")
+                self.browser.execute_script("arguments[0].focus();", self.control(button))
+                self.press(key)
+                self.wait_for(self.error_open, "the error dialog")
+                for _ in range(3):
+                    self.press(Keys.TAB)
+                    self.assertEqual(self.focused_id(), "error-ok", "Tab")
+                    self.press_shift_tab()
+                    self.assertEqual(self.focused_id(), "error-ok", "Shift+Tab")
+                if dismiss == "OK":
+                    self.browser.find_element(By.ID, "error-ok").click()
+                else:
+                    self.press(dismiss)
+                self.assertFalse(self.error_open())
+                self.assertEqual(self.focused_id(), f"Main-{button}")
+                self.browser.execute_script("arguments[0].value = '12';", self.control(bad))
+                self.press(key)
+                self.assertFalse(self.error_open())
+                self.assertEqual(self.control(box).get_property("value"), total)
+
+
+    def test_a_click_beside_the_dialog_runs_nothing_and_leaves_the_focus_on_ok(self):
+        self.type_into("M4", "x")
+        self.click("Button1")
+        for name in ("ClearForm", "M1"):
+            # At the control's place in the page, as WebDriver lets no pointer at an inert one.
+            x, y = self.browser.execute_script(
+                "const r = arguments[0].getBoundingClientRect();"
+                "return [Math.round(r.x + r.width / 2), Math.round(r.y + r.height / 2)];",
+                self.control(name))
+            click = ActionBuilder(self.browser)
+            click.pointer_action.move_to_location(x, y).click()
+            click.perform()
+            self.assertTrue(self.error_open())
+            self.assertEqual(self.focused_id(), "error-ok", name)
+        self.press(Keys.ENTER)
+        self.assertFalse(self.error_open())
+        self.assertEqual(self.control("M4").get_property("value"), "x")
+        self.assertEqual(self.focused_id(), "Main-Button1")
+
+
 class HelpAndAbout(PageTest):
     def test_help_is_modeless_raised_when_opened_again_and_keeps_its_place(self):
         self.choose("Nápověda", "Nápověda")
@@ -335,6 +390,45 @@ class HelpAndAbout(PageTest):
         self.assertEqual(len(self.browser.find_elements(By.CSS_SELECTOR, "#Help")), 1)
         self.assertEqual(self.window_place("Help")[:2], [569, 202])
         self.assertGreater(self.z_order("Help"), self.z_order("Main"))
+
+    def test_a_menu_command_moves_the_focus_once(self):
+        # Where the command puts the focus, else back to the box that had it before the menu: a
+        # move back and then on in one task, Firefox reports to screen readers out of order.
+        # "Nic" is a command of no object, which moves the focus nowhere.
+        rows = [("Nápověda", "keys", ["Help"]), ("Nápověda", "mouse", ["Help"]),
+                ("O programu", "keys", ["About"]), ("Nic", "keys", ["Main-M1"])]
+        for command, by, moves in rows:
+            with self.subTest(f"{command} by {by}"):
+                self.open_page()
+                self.browser.execute_script(
+                    "const list = document.querySelectorAll('#Main .menu-list')[1];"
+                    "SumarelPage.listenForClicks(SumarelPage.addCommand(list, 'Nic'), 0);")
+                bar = self.browser.find_element(By.CSS_SELECTOR, "#Main .menubar")
+                item = bar.find_element(By.XPATH, f".//div[@class='menu-list']/button[.='{command}']")
+                if by == "mouse":
+                    bar.find_element(By.XPATH, ".//button[.='Nápověda']").click()
+                    ActionChains(self.browser).move_to_element(item).perform()
+                else:
+                    self.press(Keys.F10, Keys.ARROW_RIGHT, Keys.ARROW_DOWN)
+                    self.wait_for(item.is_displayed, "the menu open")
+                    self.browser.execute_script("arguments[0].focus();", item)
+                self.wait_for(lambda: self.browser.execute_script(
+                    "return document.activeElement === arguments[0];", item), f"{command} focused")
+                self.browser.execute_script(
+                    "window.focusMoves = [];"
+                    "document.addEventListener('focusin', (e) => focusMoves.push(e.target.id));")
+                if by == "mouse":
+                    item.click()
+                else:
+                    self.press(Keys.ENTER)
+                self.wait_for(lambda: self.browser.execute_script("return focusMoves;"),
+                              "a focus move")
+                self.assertEqual(self.browser.execute_script("return focusMoves;"), moves)
+                self.assertFalse(self.browser.find_elements(
+                    By.CSS_SELECTOR, ".menu-list:not([hidden])"), "the menu closed")
+                if command == "O programu":
+                    self.browser.find_element(By.CSS_SELECTOR, "#About .close").click()
+                    self.assertEqual(self.focused_id(), "Main-M1")
 
     def test_about_is_modal_until_closed_then_main_is_as_it_was(self):
         self.type_into("M1", "5")
@@ -379,6 +473,55 @@ class KeysAndEnd(PageTest):
     def test_the_close_box_of_main_ends_the_program(self):
         self.browser.find_element(By.CSS_SELECTOR, "#Main .close").click()
         self.wait_for(lambda: self.shown("ended"), "the end")
+
+
+class ScreenReaderEvents(PageTest):
+    """What the engine tells a screen reader on Linux, as the events come: Orca walks up from a
+    focused object to tell the window or dialog the focus entered, so what it finds there as
+    the focus event comes is what it says."""
+
+    ACCESSIBLE = True
+
+    @classmethod
+    def setUpClass(cls):
+        cls.bus = accessibility_bus.AccessibilityBus()
+        super().setUpClass()
+
+    @classmethod
+    def tearDownClass(cls):
+        super().tearDownClass()
+        cls.bus.close()
+
+    def test_the_error_dialog_is_heard_with_its_caption_and_message(self):
+        self.type_into("M4", "x")
+        self.browser.execute_script("arguments[0].focus();", self.control("Button1"))
+        mark = self.bus.mark()
+        self.press(Keys.ENTER)
+        heard = self.bus.wait_for_focus(mark, "error-ok")
+        # OK's parent is the dialog: with an element between them (OK in a form) WebKit adds it
+        # to its tree only after the focus event, and Orca said "OK push button" alone.
+        role, name, description, _ = heard[-1].parent or ("", "", "", "")
+        self.assertIn(role, ("alert", "dialog"), heard[-1])
+        self.assertEqual((name, description), ("Sumarel", "'x" + INVALID))
+        # The page behind stays in the document, inert: Firefox took the page's main landmark
+        # out of its tree for a modal dialog, and Orca said "OK push button" alone.
+        left = [event.subject for event in heard if event.kind == "removed"
+                and event.parent and event.parent[0] == "document web"
+                and (event.subject or ("",) * 4)[3] != "error"]
+        self.assertEqual(left, [], "what left the document as the dialog opened")
+        mark = self.bus.mark()
+        self.press(Keys.ENTER)
+        self.bus.wait_for_focus(mark, "Main-Button1")
+
+    def test_the_format_buttons_are_heard_in_their_group_named_by_its_caption(self):
+        # They lie over the group box, not inside it; its caption names their group all the same.
+        for name, caption in (("RadioButton2", "mm:ss"), ("RadioButton3", "ss")):
+            with self.subTest(name):
+                mark = self.bus.mark()
+                self.toggle(name).click()
+                focus = self.bus.wait_for_focus(mark, name=caption)[-1]
+                groups = [ancestor[1] for ancestor in focus.ancestors if ancestor]
+                self.assertIn("Formát celkové délky", groups, focus.ancestors)
 
 
 class Accessibility(PageTest):
@@ -524,8 +667,8 @@ class BehaviourRows(PageTest):
             self.assertTrue(self.shows_message(row), self.error_text())
             self.assertEqual(self.focused_id(), "error-ok")
             self.assertTrue(self.browser.execute_script(
-                "return document.getElementById('Main').matches(':modal *') ||"
-                " document.querySelector(':modal').id === 'error';"))
+                "return document.getElementById('Main').closest('[inert]') !== null;"),
+                "the windows behind the dialog take no input")
             dismiss = row.value("dismiss") or "OK"
             if dismiss == "OK":
                 self.browser.find_element(By.ID, "error-ok").click()

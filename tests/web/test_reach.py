@@ -9,6 +9,7 @@ the browser of test_page.py with its server and helpers.
 
 import argparse
 import base64
+import io
 import functools
 import gzip
 import hashlib
@@ -22,7 +23,9 @@ import subprocess
 import sys
 import tempfile
 import unittest
+from collections import Counter
 
+from PIL import Image
 from selenium.webdriver.common.action_chains import ActionChains
 from selenium.webdriver.common.actions import interaction
 from selenium.webdriver.common.actions.action_builder import ActionBuilder
@@ -566,6 +569,59 @@ class WhatAuditsAsk(ReachTest):
                     self.assertEqual(subprocess.run([brotli, "-d", "-c", path + ".br"],
                                                     capture_output=True, check=True).stdout,
                                      original)
+
+
+class ForcedColours(ReachTest):
+    """A high-contrast theme (forced-colors: active), as Chromium's protocol emulates it: the
+    browser draws every ground, text and border in the system's colours."""
+
+    @classmethod
+    def setUpClass(cls):
+        super().setUpClass()
+        if cls.browser.engine == "chromium":
+            cls.browser.execute_cdp_cmd("Emulation.setEmulatedMedia", {
+                "features": [{"name": "forced-colors", "value": "active"}]})
+
+    def setUp(self):
+        if self.browser.engine != "chromium":
+            self.skipTest("only Chromium's protocol emulates forced colours")
+        super().setUp()
+
+    def picture(self, element):
+        return Image.open(io.BytesIO(element.screenshot_as_png)).convert("RGB")
+
+    def ground(self, element):
+        return Counter(self.picture(element).getdata()).most_common(1)[0][0]
+
+    def test_window_states_menu_highlights_the_grip_and_focus_marks_stay_visible(self):
+        self.assertTrue(self.browser.execute_script(
+            "return matchMedia('(forced-colors: active)').matches;"))
+        self.open_by_keys("Help")
+        self.assertNotEqual(self.ground(self.element("#Help .titlebar")),
+                            self.ground(self.element("#Main .titlebar")),
+                            "the active window's title bar against the inactive one's")
+        self.assertGreater(len(set(self.picture(self.element("#Main .grip")).getdata())), 1,
+                           "the sizing grip is drawn")
+        self.element("#Main .caption").click()
+        self.press(Keys.F10)
+        soubor, napoveda = self.browser.find_elements(By.CSS_SELECTOR, "#Main .menu > button")
+        self.assertNotEqual(self.ground(soubor), self.ground(napoveda), "the focused menu title")
+        self.press(Keys.ARROW_RIGHT, Keys.ARROW_DOWN)
+        focused, other = self.browser.find_elements(By.CSS_SELECTOR,
+                                                    "#Main .menu-list:not([hidden]) > button")
+        self.assertNotEqual(self.ground(focused), self.ground(other), "the focused command")
+        self.press(Keys.ESCAPE, Keys.ESCAPE)
+        # A control reached by Tab shows its focus mark.
+        for before, name in (("S16", "Button1"), ("ChckNic", "ClearForm"), ("RadioButton1", "CheckBox1")):
+            with self.subTest(name):
+                control = self.control(name)
+                unfocused = self.picture(control)
+                self.browser.execute_script("arguments[0].focus();", self.toggle(before)
+                                            if before.startswith("Radio") else self.control(before))
+                self.press(Keys.TAB)
+                self.assertEqual(self.focused_id(), f"Main-{name}")
+                self.assertNotEqual(list(self.picture(control).getdata()), list(unfocused.getdata()),
+                                    "the focus mark")
 
 
 def main():

@@ -62,7 +62,7 @@ void TClickListener::Listen(const val& element, std::function<void()> clicked) {
     FNumber = ++last;
     FClicked = std::move(clicked);
     Listeners()[FNumber] = this;
-    element.call<void>("setAttribute", val("data-click"), val(FNumber));
+    CallPage<void>("listenForClicks", element, FNumber);
 }
 
 void TClickListener::Dispatch(int number) {
@@ -147,7 +147,7 @@ TToggle::TToggle(TControl* parent, const std::string& name, const char* type,
                  const std::string& caption, const TRect& bounds)
     : TControl(parent, name, "addToggle", bounds, std::string(type),
                parent->Form().Name() + "-" + parent->Name(), caption)
-    , FInput(Element()["firstChild"]) {}
+    , FInput(CallPage<val>("toggleInput", Element())) {}
 
 bool TToggle::InputChecked() const {
     return FInput["checked"].as<bool>();
@@ -181,8 +181,9 @@ void TRadioButton::SetChecked(bool checked) {
     SetInputChecked(checked);
 }
 
-// The page's script names a radio group by the legend of the group box it lies over.
-void TRadioButton::SetLabelledBy(TGroupBox* /*groupBox*/) {}
+void TRadioButton::SetLabelledBy(TGroupBox* groupBox) {
+    CallPage<void>("addToRadioGroup", groupBox->Element(), Element());
+}
 
 TLabel::TLabel(TControl* parent, const std::string& name, const std::string& caption,
                const TPoint& position, const std::optional<TFont>& font)

@@ -10,11 +10,10 @@ TFormPeer::TFormPeer(TForm* form, const TFormDesign& design)
     : TControl(form, design.Name,
                CallPage<val>("createWindow", design.Name, design.Caption, design.Bounds.Left,
                              design.Bounds.Top, design.Bounds.Width, design.Bounds.Height))
-    , FClient(Element().call<val>("querySelector", val(".client"))) {
+    , FClient(CallPage<val>("clientArea", Element())) {
     Style(FClient, {{"background-color", CssColor(design.Color)}});
     SetFont(*this, design.Font);
-    FCloseBox.Listen(Element().call<val>("querySelector", val(".close")),
-                     [form] { form->Close(); });
+    FCloseBox.Listen(CallPage<val>("closeBox", Element()), [form] { form->Close(); });
 }
 
 TFormPeer::~TFormPeer() {

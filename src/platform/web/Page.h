@@ -9,14 +9,18 @@
 // The bridge to the page's script (page/sumarel-page.js): the functions of its object
 // SumarelPage that the program calls, each by its name, one word each. The other way, the page
 // reports a click to Module.SumarelClick with the number of the object clicked
-// (TClickListener::Dispatch).
+// (TClickListener::Dispatch). The program knows the page's elements only as these functions hand
+// them over, never by the page's markup (its classes, attributes or children).
 inline constexpr std::string_view PageFunctions =
-    // Windows: made hidden at their designed bounds, shown, hidden, shown modally and left,
-    // and their tab stops ordered.
-    "createWindow showWindow hideWindow showModal endModal orderTabStops "
+    // Windows: made hidden at their designed bounds, their client area and close box, shown,
+    // hidden, shown modally and left, and their tab stops ordered.
+    "createWindow clientArea closeBox showWindow hideWindow showModal endModal orderTabStops "
     // Controls, each made whole in one call on a window's client area (a text box with the length
-    // from which its text is long), styled and painted.
-    "addGroupBox addButton addTextBox addToggle addLabel addCanvas addStyle paint "
+    // from which its text is long), styled and painted, the input of a check box or radio button,
+    // a radio button given to the radio group of the group box it lies over, and an element
+    // whose clicks the page reports by a number.
+    "addGroupBox addButton addTextBox addToggle addLabel addCanvas addStyle paint toggleInput "
+    "addToRadioGroup listenForClicks "
     // A text box's text, set whole and read as UTF-8 in pieces.
     "setText encodeTextInto "
     // The menu bar, its menus and their commands.

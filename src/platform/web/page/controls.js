@@ -54,6 +54,19 @@ const PageControls = (() => {
         return toggle;
     }
 
+    // Radio buttons laid over a group box, not inside it, are in its radio group for assistive
+    // technology: the box owns them and is named by its legend, and the layout stays as it is.
+    function addToRadioGroup(box, toggle) {
+        const legend = box.querySelector("legend");
+        legend.id = `${box.id}-caption`;
+        box.setAttribute("role", "radiogroup");
+        box.setAttribute("aria-labelledby", legend.id);
+        const owned = box.getAttribute("aria-owns");
+        box.setAttribute("aria-owns", owned ? `${owned} ${toggle.id}` : toggle.id);
+    }
+
+    const toggleInput = (toggle) => toggle.querySelector("input");
+
     function addLabel(client, id, left, top, width, height, caption) {
         const label = placeControl(client, "span", id, left, top, width, height);
         label.classList.add("label");
@@ -87,6 +100,7 @@ const PageControls = (() => {
     }
 
     return {
-        addGroupBox, addButton, addTextBox, addToggle, addLabel, addCanvas, addStyle, paint,
+        addGroupBox, addButton, addTextBox, addToggle, toggleInput, addToRadioGroup, addLabel,
+        addCanvas, addStyle, paint,
     };
 })();

@@ -3,8 +3,6 @@
 "use strict";
 
 const PageMenus = (() => {
-    let menuReturn = null; // where the focus goes back to when the menu bar is left
-
     function addMenuBar(win) {
         const bar = document.createElement("div");
         bar.className = "menubar";
@@ -48,7 +46,11 @@ const PageMenus = (() => {
         command.tabIndex = -1;
         command.textContent = caption;
         command.setAttribute("role", "menuitem");
-        command.addEventListener("mouseenter", () => command.focus());
+        // The pointer highlights a command as it moves onto it, as on the desktop; a menu that
+        // opens by keys under a pointer at rest (Firefox reports an enter then) keeps its first.
+        command.addEventListener("mousemove", () => {
+            if (document.activeElement !== command) command.focus();
+        });
         list.append(command);
         return command;
     }
@@ -63,9 +65,11 @@ const PageMenus = (() => {
         }
     }
 
+    // The bar keeps the control that had the focus before it, where the focus goes back when
+    // the menu bar is left (PageWindows.focusOwner).
     function enterMenuBar(bar) {
-        if (!menuReturn || !bar.contains(document.activeElement))
-            menuReturn = document.activeElement;
+        if (!bar.returnFocus || !bar.contains(document.activeElement))
+            bar.returnFocus = document.activeElement;
     }
 
     function openMenu(title, focusFirst) {
@@ -85,11 +89,28 @@ const PageMenus = (() => {
 
     function leaveMenuBar() {
         closeMenus();
-        const back = menuReturn;
-        menuReturn = null;
+        const back = PageWindows.focusOwner();
+        forgetReturns();
         const win = PageWindows.activeWindow();
         if (back && back.isConnected && back !== document.body) PageWindows.focusInPlace(back);
         else if (win) PageWindows.focusWindow(win);
+    }
+
+    function forgetReturns() {
+        for (const bar of document.querySelectorAll(".menubar")) bar.returnFocus = null;
+    }
+
+    // A command runs with its menu still open, so that the focus moves once: where the command
+    // puts it (Help, About), or back to the control that had it before the menu bar when the
+    // command puts it nowhere. Two moves in one task, back and then on, Firefox reports to
+    // screen readers in the wrong order.
+    function runCommand(command) {
+        try {
+            command();
+        } finally {
+            if (document.activeElement.closest(".menubar")) leaveMenuBar();
+            else closeMenus();
+        }
     }
 
     function menuKeys(event) {
@@ -160,9 +181,9 @@ const PageMenus = (() => {
     document.addEventListener("focusin", (event) => {
         if (!event.target.closest(".menubar")) {
             closeMenus();
-            menuReturn = null;
+            forgetReturns();
         }
     });
 
-    return { addMenuBar, addMenu, addCommand, closeMenus, leaveMenuBar };
+    return { addMenuBar, addMenu, addCommand, closeMenus, runCommand };
 })();

@@ -15,27 +15,37 @@ var Module = {
 };
 
 var SumarelPage = (() => {
-    // A click on an element of the program goes to its object. A menu command first closes its
-    // menu and gives the focus back, as a desktop menu does before the command runs.
-    // Clicks made by script reach inert elements too: behind a modal window or the error dialog
-    // none of them runs a command.
+    // A click on an element of the program goes to its object; a menu command runs through its
+    // menu bar (menus.js). Clicks made by script reach inert elements too: behind a modal window
+    // or the error dialog none of them runs a command.
     document.addEventListener("click", (event) => {
         const target = event.target.closest("[data-click]");
         if (!target || target.closest("[inert]") || document.getElementById("error").open) return;
-        if (target.closest(".menubar")) PageMenus.leaveMenuBar();
-        Module.SumarelClick(Number(target.dataset.click));
+        const click = () => Module.SumarelClick(Number(target.dataset.click));
+        if (target.closest(".menubar")) PageMenus.runCommand(click);
+        else click();
     });
 
-    const { createWindow, showWindow, hideWindow, showModal, endModal, orderTabStops } =
-        PageWindows;
-    const { addGroupBox, addButton, addTextBox, addToggle, addLabel, addCanvas, addStyle, paint } =
-        PageControls;
+    // The page reports the clicks on the element to the object of that number.
+    function listenForClicks(element, number) {
+        element.dataset.click = String(number);
+    }
+
+    const {
+        createWindow, clientArea, closeBox, showWindow, hideWindow, showModal, endModal,
+        orderTabStops,
+    } = PageWindows;
+    const {
+        addGroupBox, addButton, addTextBox, addToggle, toggleInput, addToRadioGroup, addLabel,
+        addCanvas, addStyle, paint,
+    } = PageControls;
     const { addMenuBar, addMenu, addCommand } = PageMenus;
     const { setText, encodeTextInto } = PageText;
     const { showError, end } = PageDialog;
     return {
-        createWindow, showWindow, hideWindow, showModal, endModal, orderTabStops, addGroupBox,
-        addButton, addTextBox, addToggle, addLabel, addCanvas, addStyle, setText, paint,
-        addMenuBar, addMenu, addCommand, showError, end, encodeTextInto,
+        createWindow, clientArea, closeBox, showWindow, hideWindow, showModal, endModal,
+        orderTabStops, addGroupBox, addButton, addTextBox, addToggle, toggleInput, addToRadioGroup,
+        addLabel, addCanvas, addStyle, setText, paint, listenForClicks, addMenuBar, addMenu,
+        addCommand, showError, end, encodeTextInto,
     };
 })();

@@ -52,6 +52,14 @@ const PageWindows = (() => {
         if (target.matches("input[type=text]")) target.select();
     }
 
+    // The control that has the focus, or the one that had it before the menu bar that has it
+    // (menus.js): the control a modal window or the error dialog gives the focus back to.
+    function focusOwner() {
+        const focused = document.activeElement;
+        const bar = focused && focused.closest(".menubar");
+        return (bar && bar.returnFocus) || focused;
+    }
+
     function topWindow() {
         const shown = visibleWindows().filter((w) => !w.inert);
         shown.sort((a, b) => Number(b.style.zIndex) - Number(a.style.zIndex));
@@ -154,6 +162,9 @@ const PageWindows = (() => {
         if (fitTop !== win.offsetTop) win.style.top = `${Math.round(fitTop)}px`;
     }
 
+    const clientArea = (win) => win.querySelector(".client");
+    const closeBox = (win) => win.querySelector(".close");
+
     function createWindow(id, caption, left, top, width, height) {
         const win = document.createElement("div");
         win.className = "window";
@@ -174,17 +185,17 @@ const PageWindows = (() => {
         // In a window with nothing to focus, Tab reaches the close box and stays there, whence
         // Enter or Space closes the window: the frame is the page's own, and Alt+F4 is the
         // browser's. A window with tab stops of its own keeps Tab among them.
-        const closeBox = win.querySelector(".close");
+        const close = closeBox(win);
         win.addEventListener("keydown", (event) => {
             if (keyOf(event) === "Tab" && !win.querySelector("[data-tab-first]")) {
                 event.preventDefault();
-                closeBox.focus();
+                close.focus();
             }
         });
         // Firefox at times scrolls a client area once more after Tab has moved the focus in it,
         // away from the control it focused: the control that came into view stays in view until
         // the user scrolls the area by wheel, pointer or finger.
-        const client = win.querySelector(".client");
+        const client = clientArea(win);
         let keepInView = false;
         const reveal = () => {
             if (keepInView && client.contains(document.activeElement))
@@ -194,7 +205,8 @@ const PageWindows = (() => {
             client.addEventListener(type, () => { keepInView = false; }, { passive: true });
         client.addEventListener("scroll", reveal, { passive: true });
         win.addEventListener("focusin", (event) => {
-            if (event.target !== closeBox) win.lastFocus = event.target;
+            if (event.target !== close && !event.target.closest(".menubar"))
+                win.lastFocus = event.target;
             raise(win);
             keepInView = !focusingInPlace && client.contains(event.target);
             reveal();
@@ -238,12 +250,14 @@ const PageWindows = (() => {
         document.getSelection().removeAllRanges();
     }
 
+    // The window has the focus before the rest goes inert: an inert page would first take the
+    // focus from the control that has it, one more move for a screen reader to report.
     function showModal(win) {
-        win.modalReturn = document.activeElement;
+        win.modalReturn = focusOwner();
         leaveSelection();
-        for (const other of windows()) if (other !== win) other.inert = true;
         win.setAttribute("aria-modal", "true");
         showWindow(win);
+        for (const other of windows()) if (other !== win) other.inert = true;
     }
 
     function endModal(win) {
@@ -283,7 +297,8 @@ const PageWindows = (() => {
     }
 
     return {
-        keyOf, windows, focusInPlace, focusWindow, activeWindow, leaveSelection, createWindow, showWindow, hideWindow,
-        showModal, endModal, orderTabStops,
+        keyOf, windows, focusInPlace, focusWindow, focusOwner, activeWindow, leaveSelection,
+        createWindow, clientArea, closeBox, showWindow, hideWindow, showModal, endModal,
+        orderTabStops,
     };
 })();
