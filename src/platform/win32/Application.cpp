@@ -88,10 +88,22 @@ LRESULT CALLBACK TApplicationPeer::WindowProcedure(HWND window, UINT message, WP
             PostMessageW(window, WM_ACTIVATEFORM, 0, 0);
         return 0;
     case WM_ACTIVATEFORM:
-        if (GetActiveWindow() == window && !IsIconic(window))
+        if (!IsIconic(window))
             ActivateLastForm(window, true);
         return 0;
     case WM_SYSCOMMAND:
+        // The taskbar entry's Close. DefWindowProc would ignore it while the window is disabled,
+        // as the error box's owner is.
+        if ((wParam & 0xFFF0) == SC_CLOSE)
+            return SendMessageW(window, WM_CLOSE, 0, 0);
+        // A restore of a window that is not minimised changes nothing of its own; the program
+        // restored from its taskbar entry brings back its forms all the same, About minimised
+        // alone among them.
+        if ((wParam & 0xFFF0) == SC_RESTORE) {
+            DefWindowProcW(window, message, wParam, lParam);
+            PostMessageW(window, WM_ACTIVATEFORM, 0, 0);
+            return 0;
+        }
         // Minimising hides the forms one by one, and each passes the activation on: the form to
         // give back is the one active before.
         if ((wParam & 0xFFF0) == SC_MINIMIZE && Application && !IsIconic(window)) {
@@ -103,8 +115,16 @@ LRESULT CALLBACK TApplicationPeer::WindowProcedure(HWND window, UINT message, WP
         }
         break;
     case WM_CLOSE:
+        // The taskbar entry's Close asks Main to close, behind a modal window too.
         if (Application && Application->MainForm())
             Application->MainForm()->Close();
+        return 0;
+    case WM_QUERYENDSESSION:
+        return TRUE;
+    case WM_ENDSESSION:
+        // A log-off or shut-down ends the program as Konec does, its modal loops with it.
+        if (wParam && Application)
+            Application->Terminate();
         return 0;
     }
     return DefWindowProcW(window, message, wParam, lParam);
@@ -194,8 +214,12 @@ void TApplication::ShowErrorBox(const std::string& caption, const TErrorMessage&
 
 TModalScope::TModalScope(HWND modal)
     : FActive(GetActiveWindow()) {
+    // The application's window stays enabled: its taskbar entry restores, minimises and closes
+    // the program while a modal window is up, and a window manager's restore reaches it.
+    const HWND application = Application ? Application->Handle() : nullptr;
     for (HWND window : ThreadWindows())
-        if (window != modal && IsWindowVisible(window) && IsWindowEnabled(window)) {
+        if (window != modal && window != application && IsWindowVisible(window) &&
+            IsWindowEnabled(window)) {
             EnableWindow(window, FALSE);
             FDisabled.push_back(window);
         }

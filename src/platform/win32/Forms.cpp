@@ -293,8 +293,9 @@ LRESULT TFormPeer::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_SYSCOMMAND:
     case WM_CLOSE:
         // A form disabled behind a modal window or message box takes no input, and neither do
-        // its controls and menu, whatever other programs post to them.
-        if (!IsWindowEnabled(Handle()))
+        // its controls and menu, whatever other programs post to them. A close of Main is the
+        // program told to end, which no modal window holds up.
+        if (!IsWindowEnabled(Handle()) && !(message == WM_CLOSE && Application->MainForm() == this))
             return 0;
         break;
     }
