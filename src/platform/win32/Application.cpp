@@ -60,9 +60,12 @@ TApplicationPeer::TApplicationPeer() {
     FHandle = CreateWindowExW(0, MAKEINTATOM(applicationClass), L"",
                               WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX, 0, 0, 0, 0,
                               nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+    FFormOwner = CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr,
+                                 GetModuleHandleW(nullptr), nullptr);
 }
 
 TApplicationPeer::~TApplicationPeer() {
+    DestroyWindow(FFormOwner);
     DestroyWindow(FHandle);
 }
 
@@ -84,8 +87,10 @@ LRESULT CALLBACK TApplicationPeer::WindowProcedure(HWND window, UINT message, WP
     case WM_SIZE:
         // Restored from the taskbar entry, the window is activated while still minimised; the
         // forms are shown again only after that.
-        if (wParam == SIZE_RESTORED)
+        if (wParam == SIZE_RESTORED && Application) {
+            ShowOwnedPopups(Application->FormOwner(), TRUE);
             PostMessageW(window, WM_ACTIVATEFORM, 0, 0);
+        }
         return 0;
     case WM_ACTIVATEFORM:
         if (!IsIconic(window))
@@ -109,8 +114,11 @@ LRESULT CALLBACK TApplicationPeer::WindowProcedure(HWND window, UINT message, WP
         if ((wParam & 0xFFF0) == SC_MINIMIZE && Application && !IsIconic(window)) {
             const HWND active = GetActiveWindow();
             DefWindowProcW(window, message, wParam, lParam);
-            if (IsIconic(window))
+            if (IsIconic(window)) {
+                // Help and About go with the program, though another window owns them.
+                ShowOwnedPopups(Application->FormOwner(), FALSE);
                 static_cast<TApplication*>(Application)->FActiveForm = active;
+            }
             return 0;
         }
         break;
@@ -134,8 +142,13 @@ LRESULT CALLBACK TApplicationPeer::WindowProcedure(HWND window, UINT message, WP
 // when none was yet (after a start minimised, say). A form minimised on its own, or with the
 // program by a window manager, is restored: the taskbar entry brings back what it stands for.
 void TApplicationPeer::ActivateLastForm(HWND window, bool restored) {
-    HWND last = GetLastActivePopup(window);
-    if (TApplicationPeer* application = Application; application && application->FActiveForm) {
+    TApplicationPeer* application = Application;
+    HWND last = application && application->FLastActiveForm &&
+                        IsWindow(application->FLastActiveForm) &&
+                        IsWindowVisible(application->FLastActiveForm)
+                    ? application->FLastActiveForm
+                    : window;
+    if (application && application->FActiveForm) {
         // Restored, the program's window is activated before the forms are shown again.
         if (!restored)
             return;
