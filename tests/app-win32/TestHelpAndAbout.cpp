@@ -8,7 +8,8 @@
 #include <thread>
 
 // Help and About as the user meets them: their layout at the system's DPI, and how they come
-// back when shown again, minimised, or after the program was minimised.
+// back when shown again, minimised, or after the program was minimised. The cases named
+// "Minimise:" run again with a window manager, which minimises and restores windows itself.
 
 namespace {
 
@@ -123,6 +124,8 @@ TEST_CASE("The program restored from its taskbar entry gives Help back when Help
     CHECK(GetActiveWindow() == Help->Handle());
 }
 
+namespace {
+
 // Whether About is up, not minimised, and the active window of the test's thread.
 bool AboutBack(DWORD thread) {
     GUITHREADINFO seen{};
@@ -130,6 +133,8 @@ bool AboutBack(DWORD thread) {
     return IsWindowVisible(About->Handle()) && !IsIconic(About->Handle()) &&
            GetGUIThreadInfo(thread, &seen) && seen.hwndActive == About->Handle();
 }
+
+} // namespace
 
 TEST_CASE("Minimise: a minimised About comes back when the program is restored or activated") {
     const struct {
