@@ -36,6 +36,7 @@ std::string Address(const void* address) {
     return digits;
 }
 
+constexpr char32_t LeftToRightIsolate = 0x2066;
 constexpr char32_t FirstStrongIsolate = 0x2068;
 constexpr char32_t PopDirectionalIsolate = 0x2069;
 constexpr std::string_view Ellipsis = "\u2026";
@@ -201,14 +202,24 @@ std::vector<TIsolate> Isolates(std::basic_string_view<Char> text, TTextSpan span
     return isolates;
 }
 
+// Each piece opens with one U+2068 FIRST STRONG ISOLATE right before it; the isolates it closes
+// early are U+2066 LEFT-TO-RIGHT ISOLATE, the message's own direction, before the quotation's
+// opening mark where the piece starts the quotation. So the quotation holds the box's text code
+// for code after one U+2068, and a PDI of the text, which closes nothing in the box, ends that
+// isolate early: the rest of the text stays apart from the message, left to right as the box
+// shows it.
 template <typename Char>
 std::basic_string<Char> IsolatedText(std::basic_string_view<Char> text, TTextSpan span) {
     std::basic_string<Char> shown;
     shown.reserve(text.size() + 4);
     std::size_t at = 0;
     for (const TIsolate& isolate : Isolates(text, span)) {
-        shown.append(text.substr(at, isolate.Span.Start - at));
-        shown.append(isolate.Openings, static_cast<Char>(FirstStrongIsolate));
+        const bool afterMark = isolate.Span.Start == span.Start && span.Start > 0;
+        const std::size_t reopenAt = afterMark ? isolate.Span.Start - 1 : isolate.Span.Start;
+        shown.append(text.substr(at, reopenAt - at));
+        shown.append(isolate.Openings - 1, static_cast<Char>(LeftToRightIsolate));
+        shown.append(text.substr(reopenAt, isolate.Span.Start - reopenAt));
+        shown.push_back(static_cast<Char>(FirstStrongIsolate));
         shown.append(text.substr(isolate.Span.Start, isolate.Span.End - isolate.Span.Start));
         shown.append(isolate.Closings, static_cast<Char>(PopDirectionalIsolate));
         at = isolate.Span.End;

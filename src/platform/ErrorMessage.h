@@ -28,10 +28,12 @@ struct TTextSpan {
     TTextSpan Within(std::size_t start, std::size_t length) const;
 };
 
-// One piece of an isolated span, a paragraph's part of it, drawn between Openings U+2068 FIRST
-// STRONG ISOLATE and Closings U+2069 POP DIRECTIONAL ISOLATE: one each, and one more for every
+// One piece of an isolated span, a paragraph's part of it, drawn between Openings isolate
+// initiators and Closings U+2069 POP DIRECTIONAL ISOLATE: one each, and one more for every
 // isolate that the piece closes without opening it, or opens without closing it, so that the
-// closing added last ends the opening added first.
+// closing added last ends the opening added first. Where isolates are written as characters
+// (IsolatedText), the piece keeps its text code for code after one U+2068 FIRST STRONG ISOLATE;
+// the openings it closes early stand before it, outside the quotation's marks.
 struct TIsolate {
     TTextSpan Span;
     std::size_t Openings;
@@ -43,7 +45,8 @@ struct TIsolate {
 template <typename Char>
 std::vector<TIsolate> Isolates(std::basic_string_view<Char> text, TTextSpan span);
 
-// The text with the isolates of span written into it.
+// The text with the isolates of span written into it; span starts after the quotation's opening
+// mark, when there is one in text.
 template <typename Char>
 std::basic_string<Char> IsolatedText(std::basic_string_view<Char> text, TTextSpan span);
 

@@ -25,6 +25,9 @@ SIZE TextExtent(HWND control) {
 
 TProgram::TProgram() {
     InitializeProgram();
+    // The application's window is shown first, as the message loop shows it: the program's
+    // taskbar entry, and for a window manager the window the forms belong to.
+    ShowWindow(Application->Handle(), SW_SHOWNOACTIVATE);
     Main->Show();
     Application->ProcessMessages();
 }
@@ -63,6 +66,43 @@ bool WaitUntil(const std::function<bool()>& ready, std::chrono::milliseconds lon
         if (ready())
             return true;
     return false;
+}
+
+namespace {
+
+BOOL CALLBACK FindMessageBox(HWND window, LPARAM found) {
+    wchar_t name[16]{};
+    if (IsWindowVisible(window) && GetClassNameW(window, name, 16) &&
+        std::wstring_view(name) == L"#32770")
+        *reinterpret_cast<HWND*>(found) = window;
+    return TRUE;
+}
+
+} // namespace
+
+HWND MessageBoxOf(DWORD thread) {
+    HWND found = nullptr;
+    EnumThreadWindows(thread, &FindMessageBox, reinterpret_cast<LPARAM>(&found));
+    return found;
+}
+
+std::wstring MessageBoxText(HWND box) {
+    for (HWND child = FindWindowExW(box, nullptr, L"Static", nullptr); child;
+         child = FindWindowExW(box, child, L"Static", nullptr))
+        if ((GetWindowLongPtrW(child, GWL_STYLE) & SS_TYPEMASK) != SS_ICON)
+            return WindowText(child);
+    return {};
+}
+
+void Settle(std::chrono::milliseconds time) {
+    const auto end = std::chrono::steady_clock::now() + time;
+    const bool guiThread = Application && GetWindowThreadProcessId(Application->Handle(),
+                                                                   nullptr) == GetCurrentThreadId();
+    while (std::chrono::steady_clock::now() < end) {
+        if (guiThread)
+            Application->ProcessMessages();
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
 }
 
 namespace {

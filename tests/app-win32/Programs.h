@@ -23,9 +23,17 @@ int Scaled(int designed, UINT dpi);
 SIZE TextExtent(HWND control);
 // The child of a window with this caption, or nullptr.
 HWND ChildWithCaption(HWND parent, const std::wstring& caption);
+// The system message box a thread shows, or nullptr; and the text it shows.
+HWND MessageBoxOf(DWORD thread);
+std::wstring MessageBoxText(HWND box);
 // Waits until ready() holds, at most ten seconds.
 bool WaitUntil(const std::function<bool()>& ready,
                std::chrono::milliseconds longest = std::chrono::seconds(10));
+
+// Lets what the window system does in answer to the test's last step happen: a window manager's
+// answers, say, come as messages of their own a little later. Handles the messages of the test's
+// thread meanwhile when called on it.
+void Settle(std::chrono::milliseconds time = std::chrono::milliseconds(500));
 
 // COM on the test's thread, for the accessible objects it asks for.
 class TComScope {

@@ -155,3 +155,27 @@ TEST_CASE("The system's WM_DPICHANGED lays Main out anew in its rectangle; no ot
     CHECK(ScreenRect(main) == suggested);
     CheckMainLayout(main, dpi);
 }
+
+TEST_CASE("DPI: a WM_DPICHANGED that changes nothing leaves a scrolled Main where it was") {
+    const TProgram program;
+    HWND main = Main->Handle();
+    const UINT dpi = GetDpiForSystem();
+    SetWindowPos(main, nullptr, 0, 0, 300, 200, SWP_NOZORDER | SWP_NOACTIVATE);
+    SendMessageW(main, WM_VSCROLL, SB_BOTTOM, 0);
+    SendMessageW(main, WM_HSCROLL, SB_BOTTOM, 0);
+    HWND total = ChildWithCaption(main, L"Celková délka");
+    const RECT frame = ScreenRect(main);
+    const RECT scrolled = BoundsInParent(total);
+    REQUIRE(GetScrollPos(main, SB_VERT) > 0);
+    REQUIRE(GetScrollPos(main, SB_HORZ) > 0);
+    // The same DPI, with no rectangle to take, as another program's message or a stray one of
+    // the system's may come.
+    const RECT huge{0, 0, 200000, 200000};
+    for (const LPARAM rectangle : {LPARAM{0}, reinterpret_cast<LPARAM>(&huge)}) {
+        SendMessageW(main, WM_DPICHANGED, MAKEWPARAM(dpi, dpi), rectangle);
+        CHECK(ScreenRect(main) == frame);
+        CHECK(BoundsInParent(total) == scrolled);
+        CHECK(GetScrollPos(main, SB_VERT) > 0);
+        CHECK(GetScrollPos(main, SB_HORZ) > 0);
+    }
+}

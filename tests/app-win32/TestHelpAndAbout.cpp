@@ -8,7 +8,8 @@
 #include <thread>
 
 // Help and About as the user meets them: their layout at the system's DPI, and how they come
-// back when shown again, minimised, or after the program was minimised.
+// back when shown again, minimised, or after the program was minimised. The cases named
+// "Minimise:" run again with a window manager, which minimises and restores windows itself.
 
 namespace {
 
@@ -123,27 +124,78 @@ TEST_CASE("The program restored from its taskbar entry gives Help back when Help
     CHECK(GetActiveWindow() == Help->Handle());
 }
 
-TEST_CASE("About minimised with the program comes back, restored, from the taskbar entry") {
+namespace {
+
+// Whether About is up, not minimised, and the active window of the test's thread.
+bool AboutBack(DWORD thread) {
+    GUITHREADINFO seen{};
+    seen.cbSize = sizeof(seen);
+    return IsWindowVisible(About->Handle()) && !IsIconic(About->Handle()) &&
+           GetGUIThreadInfo(thread, &seen) && seen.hwndActive == About->Handle();
+}
+
+} // namespace
+
+TEST_CASE("Minimise: a minimised About comes back when the program is restored or activated") {
+    const struct {
+        std::string What;
+        std::function<void(HWND application)> Restore;
+    } ways[] = {
+        {"the program minimised as well, then restored from its taskbar entry",
+         [](HWND application) {
+             // As a window manager minimises the group of windows the taskbar entry owns.
+             ShowWindow(application, SW_MINIMIZE);
+             SendMessageW(application, WM_SYSCOMMAND, SC_RESTORE, 0);
+         }},
+        {"the program minimised as well, then restored by ShowWindow",
+         [](HWND application) {
+             ShowWindow(application, SW_MINIMIZE);
+             ShowWindow(application, SW_RESTORE);
+         }},
+        {"the program's window restored from its taskbar entry",
+         [](HWND application) { SendMessageW(application, WM_SYSCOMMAND, SC_RESTORE, 0); }},
+        {"the program activated from its taskbar entry",
+         [](HWND application) { SetForegroundWindow(application); }},
+    };
+    for (const auto& way : ways) {
+        CAPTURE(way.What);
+        const TProgram program;
+        bool minimised = false;
+        bool back = false;
+        const DWORD thread = GetCurrentThreadId();
+        std::thread watcher([&] {
+            if (WaitUntil([] { return IsWindowVisible(About->Handle()) != 0; })) {
+                SendMessageW(About->Handle(), WM_SYSCOMMAND, SC_MINIMIZE, 0);
+                minimised = WaitUntil([] { return IsIconic(About->Handle()) != 0; });
+                Settle();
+                way.Restore(Application->Handle());
+                back = WaitUntil([&] { return AboutBack(thread); }, std::chrono::seconds(3));
+            }
+            PostMessageW(About->Handle(), WM_CLOSE, 0, 0);
+        });
+        ChooseMenu(Main->Oprogramu1);
+        watcher.join();
+        CHECK(minimised);
+        CHECK(back);
+        CHECK(IsWindowEnabled(Main->Handle()));
+        CHECK(GetActiveWindow() == Main->Handle());
+    }
+}
+
+TEST_CASE("Minimise: Help's minimise box minimises Help alone, and Main stays up") {
     const TProgram program;
-    bool back = false;
-    const DWORD thread = GetCurrentThreadId();
-    std::thread watcher([&] {
-        if (WaitUntil([] { return IsWindowVisible(About->Handle()) != 0; })) {
-            // As a window manager minimises the group of windows the taskbar entry owns.
-            SendMessageW(About->Handle(), WM_SYSCOMMAND, SC_MINIMIZE, 0);
-            ShowWindow(Application->Handle(), SW_MINIMIZE);
-            SendMessageW(Application->Handle(), WM_SYSCOMMAND, SC_RESTORE, 0);
-            back = WaitUntil([&] {
-                GUITHREADINFO seen{};
-                seen.cbSize = sizeof(seen);
-                return IsWindowVisible(About->Handle()) && !IsIconic(About->Handle()) &&
-                       GetGUIThreadInfo(thread, &seen) && seen.hwndActive == About->Handle();
-            });
-        }
-        PostMessageW(About->Handle(), WM_CLOSE, 0, 0);
-    });
-    ChooseMenu(Main->Oprogramu1);
-    watcher.join();
-    CHECK(back);
-    CHECK(GetActiveWindow() == Main->Handle());
+    ChooseMenu(Main->Npovda1);
+    REQUIRE(GetActiveWindow() == Help->Handle());
+    // A window manager minimises the window and hears of the others it minimises with it.
+    SystemCommand(Help->Handle(), SC_MINIMIZE);
+    Settle();
+    CHECK(IsIconic(Help->Handle()));
+    CHECK(!IsIconic(Application->Handle()));
+    CHECK(IsWindowVisible(Main->Handle()));
+    CHECK(!IsIconic(Main->Handle()));
+    SystemCommand(Help->Handle(), SC_RESTORE);
+    Settle();
+    CHECK(IsWindowVisible(Help->Handle()));
+    CHECK(!IsIconic(Help->Handle()));
+    CHECK(IsWindowVisible(Main->Handle()));
 }

@@ -70,8 +70,10 @@ TEST_CASE("Main opens where it was designed, owned by the window that carries th
     HWND owner = GetWindow(Main->Handle(), GW_OWNER);
     CHECK(owner == Application->Handle());
     CHECK(WindowText(owner) == L"Sumarel");
-    CHECK(GetWindow(Help->Handle(), GW_OWNER) == owner);
-    CHECK(GetWindow(About->Handle(), GW_OWNER) == owner);
+    // Help and About belong to a window that is never shown, so neither has a taskbar entry.
+    CHECK(GetWindow(Help->Handle(), GW_OWNER) == Application->FormOwner());
+    CHECK(GetWindow(About->Handle(), GW_OWNER) == Application->FormOwner());
+    CHECK(!IsWindowVisible(Application->FormOwner()));
     CHECK(GetFocus() == Control("M1"));
     CHECK(SheetTicks() == std::string(16, '1'));
     CHECK(Checked("RadioButton1"));

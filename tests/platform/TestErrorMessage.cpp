@@ -85,11 +85,37 @@ TEST_CASE("Isolates are written into a line as the line shows its part of the qu
     const std::u16string text = u"'a\u2069\u202Eb\u2067c' is not";
     const TTextSpan quote{1, 7};
     CHECK(IsolatedText(std::u16string_view(text), quote) ==
-          u"'\u2068\u2068a\u2069\u202Eb\u2067c\u2069\u2069' is not");
+          u"\u2066'\u2068a\u2069\u202Eb\u2067c\u2069\u2069' is not");
     // A line broken off after "b" holds the quotation's end.
     const std::u16string_view line = std::u16string_view(text).substr(4, 6);
     CHECK(IsolatedText(line, quote.Within(4, line.size())) == u"\u2068b\u2067c\u2069\u2069' i");
     CHECK(IsolatedText(std::u16string_view(text), TTextSpan{}) == text);
+}
+
+TEST_CASE("The quotation holds the box's text unchanged after one isolate, whatever it holds") {
+    const std::u16string invalid = u"' is not a valid integer value.";
+    const struct {
+        std::string Rule;
+        std::u16string Typed;
+        std::u16string Shown;
+    } rows[] = {
+        {"a stray closing is the text's own, and the isolate it ends early stands before the mark",
+         u"x\u2069", u"\u2066'\u2068x\u2069\u2069" + invalid},
+        {"two stray closings", u"\u2069\u202Ex\u2069",
+         u"\u2066\u2066'\u2068\u2069\u202Ex\u2069\u2069" + invalid},
+        {"an isolate the text leaves open is closed after it", u"\u05D0\u2067c",
+         u"'\u2068\u05D0\u2067c\u2069\u2069" + invalid},
+        {"a balanced text", u"\u2067\u05D0\u2069", u"'\u2068\u2067\u05D0\u2069\u2069" + invalid},
+    };
+    for (const auto& row : rows) {
+        INFO(row.Rule);
+        const std::u16string text = u"'" + row.Typed + invalid;
+        const std::u16string shown =
+            IsolatedText(std::u16string_view(text), TTextSpan{1, 1 + row.Typed.size()});
+        CHECK(shown == row.Shown);
+        const std::size_t mark = shown.find(u'\'');
+        CHECK(shown.substr(mark + 1, 1 + row.Typed.size()) == u"\u2068" + row.Typed);
+    }
 }
 
 TEST_CASE("A long message loses its middle, and no character of two units is cut") {

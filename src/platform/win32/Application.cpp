@@ -60,9 +60,12 @@ TApplicationPeer::TApplicationPeer() {
     FHandle = CreateWindowExW(0, MAKEINTATOM(applicationClass), L"",
                               WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX, 0, 0, 0, 0,
                               nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+    FFormOwner = CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr,
+                                 GetModuleHandleW(nullptr), nullptr);
 }
 
 TApplicationPeer::~TApplicationPeer() {
+    DestroyWindow(FFormOwner);
     DestroyWindow(FHandle);
 }
 
@@ -84,27 +87,52 @@ LRESULT CALLBACK TApplicationPeer::WindowProcedure(HWND window, UINT message, WP
     case WM_SIZE:
         // Restored from the taskbar entry, the window is activated while still minimised; the
         // forms are shown again only after that.
-        if (wParam == SIZE_RESTORED)
+        if (wParam == SIZE_RESTORED && Application) {
+            ShowOwnedPopups(Application->FormOwner(), TRUE);
             PostMessageW(window, WM_ACTIVATEFORM, 0, 0);
+        }
         return 0;
     case WM_ACTIVATEFORM:
-        if (GetActiveWindow() == window && !IsIconic(window))
+        if (!IsIconic(window))
             ActivateLastForm(window, true);
         return 0;
     case WM_SYSCOMMAND:
+        // The taskbar entry's Close. DefWindowProc would ignore it while the window is disabled,
+        // as the error box's owner is.
+        if ((wParam & 0xFFF0) == SC_CLOSE)
+            return SendMessageW(window, WM_CLOSE, 0, 0);
+        // A restore of a window that is not minimised changes nothing of its own; the program
+        // restored from its taskbar entry brings back its forms all the same, About minimised
+        // alone among them.
+        if ((wParam & 0xFFF0) == SC_RESTORE) {
+            DefWindowProcW(window, message, wParam, lParam);
+            PostMessageW(window, WM_ACTIVATEFORM, 0, 0);
+            return 0;
+        }
         // Minimising hides the forms one by one, and each passes the activation on: the form to
         // give back is the one active before.
         if ((wParam & 0xFFF0) == SC_MINIMIZE && Application && !IsIconic(window)) {
             const HWND active = GetActiveWindow();
             DefWindowProcW(window, message, wParam, lParam);
-            if (IsIconic(window))
+            if (IsIconic(window)) {
+                // Help and About go with the program, though another window owns them.
+                ShowOwnedPopups(Application->FormOwner(), FALSE);
                 static_cast<TApplication*>(Application)->FActiveForm = active;
+            }
             return 0;
         }
         break;
     case WM_CLOSE:
+        // The taskbar entry's Close asks Main to close, behind a modal window too.
         if (Application && Application->MainForm())
             Application->MainForm()->Close();
+        return 0;
+    case WM_QUERYENDSESSION:
+        return TRUE;
+    case WM_ENDSESSION:
+        // A log-off or shut-down ends the program as Konec does, its modal loops with it.
+        if (wParam && Application)
+            Application->Terminate();
         return 0;
     }
     return DefWindowProcW(window, message, wParam, lParam);
@@ -114,8 +142,13 @@ LRESULT CALLBACK TApplicationPeer::WindowProcedure(HWND window, UINT message, WP
 // when none was yet (after a start minimised, say). A form minimised on its own, or with the
 // program by a window manager, is restored: the taskbar entry brings back what it stands for.
 void TApplicationPeer::ActivateLastForm(HWND window, bool restored) {
-    HWND last = GetLastActivePopup(window);
-    if (TApplicationPeer* application = Application; application && application->FActiveForm) {
+    TApplicationPeer* application = Application;
+    HWND last = application && application->FLastActiveForm &&
+                        IsWindow(application->FLastActiveForm) &&
+                        IsWindowVisible(application->FLastActiveForm)
+                    ? application->FLastActiveForm
+                    : window;
+    if (application && application->FActiveForm) {
         // Restored, the program's window is activated before the forms are shown again.
         if (!restored)
             return;
@@ -194,8 +227,12 @@ void TApplication::ShowErrorBox(const std::string& caption, const TErrorMessage&
 
 TModalScope::TModalScope(HWND modal)
     : FActive(GetActiveWindow()) {
+    // The application's window stays enabled: its taskbar entry restores, minimises and closes
+    // the program while a modal window is up, and a window manager's restore reaches it.
+    const HWND application = Application ? Application->Handle() : nullptr;
     for (HWND window : ThreadWindows())
-        if (window != modal && IsWindowVisible(window) && IsWindowEnabled(window)) {
+        if (window != modal && window != application && IsWindowVisible(window) &&
+            IsWindowEnabled(window)) {
             EnableWindow(window, FALSE);
             FDisabled.push_back(window);
         }

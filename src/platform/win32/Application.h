@@ -30,6 +30,12 @@ public:
     void ProcessMessages();
 
     HWND Handle() const { return FHandle; }
+    // The window that owns Help and About: never shown, so that a window manager, which
+    // minimises a window's owner and the owner's other windows with it, minimises either alone.
+    // Main belongs to the application's window, its minimise box minimising the program.
+    HWND FormOwner() const { return FFormOwner; }
+    // A form was activated: the one the taskbar entry brings back.
+    void FormActivated(HWND form) { FLastActiveForm = form; }
 
 private:
     static LRESULT CALLBACK WindowProcedure(HWND window, UINT message, WPARAM wParam,
@@ -38,7 +44,9 @@ private:
 
 protected:
     HWND FHandle;
-    HWND FActiveForm = nullptr; // the form that was active when the program was minimised
+    HWND FFormOwner;
+    HWND FActiveForm = nullptr;     // the form that was active when the program was minimised
+    HWND FLastActiveForm = nullptr; // the form active last
 };
 
 // Disables the program's other windows while a modal window or message box is up; afterwards

@@ -114,11 +114,13 @@ TFormPeer::TFormPeer(TForm* form, const TFormDesign& design)
     static const ATOM formClass = RegisterFormClass(&TFormPeer::WindowProcedure);
     [[maybe_unused]] static const HHOOK postedRectangles =
         SetWindowsHookExW(WH_GETMESSAGE, &ForgetPostedRectangle, nullptr, GetCurrentThreadId());
-    // The designed bounds are the outer ones, frame, title bar and menu bar included.
+    // The designed bounds are the outer ones, frame, title bar and menu bar included. Main, the
+    // first form, belongs to the application's window, the others to the window kept for them.
     const TRect& bounds = design.Bounds;
     CreateWindowExW(0, MAKEINTATOM(formClass), Widen(design.Caption).c_str(),
                     WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX,
-                    bounds.Left, bounds.Top, bounds.Width, bounds.Height, Application->Handle(),
+                    bounds.Left, bounds.Top, bounds.Width, bounds.Height,
+                    Application->MainForm() ? Application->FormOwner() : Application->Handle(),
                     nullptr, GetModuleHandleW(nullptr), form);
     // The monitor at the designed place decides the DPI.
     FDpi = WindowDpi(Handle());
@@ -293,8 +295,9 @@ LRESULT TFormPeer::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_SYSCOMMAND:
     case WM_CLOSE:
         // A form disabled behind a modal window or message box takes no input, and neither do
-        // its controls and menu, whatever other programs post to them.
-        if (!IsWindowEnabled(Handle()))
+        // its controls and menu, whatever other programs post to them. A close of Main is the
+        // program told to end, which no modal window holds up.
+        if (!IsWindowEnabled(Handle()) && !(message == WM_CLOSE && Application->MainForm() == this))
             return 0;
         break;
     }
@@ -325,6 +328,7 @@ LRESULT TFormPeer::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             if (HWND focus = GetFocus(); focus && IsChild(Handle(), focus))
                 FFocus = focus;
         } else if (!IsIconic(Handle())) {
+            Application->FormActivated(Handle());
             // As a dialog does: back to the control that had the focus, at first the first stop.
             if (!FFocus || !IsWindow(FFocus))
                 FFocus = GetNextDlgTabItem(Handle(), nullptr, FALSE);
