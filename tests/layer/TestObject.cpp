@@ -2,7 +2,6 @@
 
 #include <cstddef>
 #include <doctest/doctest.h>
-#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -19,7 +18,7 @@ public:
 };
 
 // How many objects the owner held while the failing control was half made.
-std::optional<std::size_t> OwnedWhileMade;
+std::size_t OwnedWhileMade = 0;
 
 // A control whose constructor fails after its base is made, as an allocation failure would.
 class TFailing : public TObject {
@@ -55,7 +54,7 @@ TEST_CASE("An object destroys what it owns with itself, the last made first") {
 
 TEST_CASE("An object whose constructor throws is freed once, and its owner never holds it") {
     Destroyed.clear();
-    OwnedWhileMade.reset();
+    OwnedWhileMade = 0;
     {
         TRecorded form(nullptr, "Form");
         Make<TRecorded>(&form, "Box");
