@@ -132,7 +132,7 @@ int SecTextNumber(int track) {
 
 TEdit* NewBox(TWinControl* parent, const std::string& name, const std::string& accessibleName,
               const TRect& bounds, TColor ground) {
-    auto* box = new TEdit(parent, name, bounds);
+    auto* box = Make<TEdit>(parent, name, bounds);
     box->SetAccessibleName(accessibleName);
     box->SetColor(ground);
     box->SetText("0");
@@ -149,7 +149,7 @@ TMain::TMain()
     TWinControl* client = Client();
 
     for (const TGroupBoxDesign& design : GroupBoxes) {
-        auto* groupBox = new TGroupBox(client, design.Name, design.Caption, design.Bounds);
+        auto* groupBox = Make<TGroupBox>(client, design.Name, design.Caption, design.Bounds);
         SetFont(*groupBox, GroupCaptionFont);
         this->*design.Control = groupBox;
     }
@@ -159,21 +159,21 @@ TMain::TMain()
         const int left = ColumnShift(track);
         const int top = RowTop(track);
         TTrackRow& row = Tracks[track - 1];
-        row.CheckBox = new TCheckBox(client, "CheckBox" + n, "Track " + n,
-                                     {32 + left, top + 8, track > 8 ? 73 : 65, 17});
+        row.CheckBox = Make<TCheckBox>(client, "CheckBox" + n, "Track " + n,
+                                       TRect{32 + left, top + 8, track > 8 ? 73 : 65, 17});
         row.CheckBox->SetChecked(true);
         row.M = NewBox(client, "M" + n, "Track " + n + " min", {112 + left, top, 60, 24},
                        clWindowFrame);
-        row.MinText = new TStaticText(client, "StaticText" + std::to_string(MinTextNumber(track)),
-                                      "min", {176 + left, top + 8});
+        row.MinText = Make<TStaticText>(client, "StaticText" + std::to_string(MinTextNumber(track)),
+                                        "min", TPoint{176 + left, top + 8});
         row.S = NewBox(client, "S" + n, "Track " + n + " sec", {216 + left, top, 60, 24},
                        clWindowFrame);
-        row.SecText = new TStaticText(client, "StaticText" + std::to_string(SecTextNumber(track)),
-                                      "sec", {280 + left, top + 8});
+        row.SecText = Make<TStaticText>(client, "StaticText" + std::to_string(SecTextNumber(track)),
+                                        "sec", TPoint{280 + left, top + 8});
     }
 
     for (const TFormatDesign& design : Formats) {
-        auto* button = new TRadioButton(client, design.Name, design.Caption, design.Bounds);
+        auto* button = Make<TRadioButton>(client, design.Name, design.Caption, design.Bounds);
         button->SetLabelledBy(GroupBox1);
         this->*design.Control = button;
     }
@@ -181,7 +181,7 @@ TMain::TMain()
 
     for (const TButtonDesign& design : Buttons) {
         TWinControl* parent = design.InGroupBox2 ? GroupBox2 : client;
-        auto* button = new TButton(parent, design.Name, design.Caption, design.Bounds);
+        auto* button = Make<TButton>(parent, design.Name, design.Caption, design.Bounds);
         SetFont(*button, design.Font);
         button->OnClick = std::bind_front(design.Click, this);
         this->*design.Control = button;
@@ -192,24 +192,24 @@ TMain::TMain()
                             design.Bounds, clMenuHighlight);
         SetFont(*box, ResultFont);
         this->*design.Box = box;
-        this->*design.Unit = new TLabel(client, design.UnitName, design.UnitCaption,
-                                        design.UnitPosition, ResultFont);
+        this->*design.Unit = Make<TLabel>(client, design.UnitName, design.UnitCaption,
+                                          design.UnitPosition, ResultFont);
     }
 
-    Label51 = new TLabel(client, "Label51", NoticeText, {392, 496}, NoticeFont);
+    Label51 = Make<TLabel>(client, "Label51", NoticeText, TPoint{392, 496}, NoticeFont);
 
     OrderTabStops();
 }
 
 void TMain::CreateMenu() {
-    MainMenu1 = new TMainMenu(this, "MainMenu1");
-    Menu1 = new TMenuItem(MainMenu1, "Menu1", "Soubor");
-    Konec1 = new TMenuItem(Menu1, "Konec1", "Konec");
+    MainMenu1 = Make<TMainMenu>(this, "MainMenu1");
+    Menu1 = Make<TMenuItem>(MainMenu1, "Menu1", "Soubor");
+    Konec1 = Make<TMenuItem>(Menu1, "Konec1", "Konec");
     Konec1->OnClick = std::bind_front(&TMain::Konec1Click, this);
-    Npovda21 = new TMenuItem(MainMenu1, "Npovda21", "Nápověda");
-    Npovda1 = new TMenuItem(Npovda21, "Npovda1", "Nápověda");
+    Npovda21 = Make<TMenuItem>(MainMenu1, "Npovda21", "Nápověda");
+    Npovda1 = Make<TMenuItem>(Npovda21, "Npovda1", "Nápověda");
     Npovda1->OnClick = std::bind_front(&TMain::Npovda1Click, this);
-    Oprogramu1 = new TMenuItem(Npovda21, "Oprogramu1", "O programu");
+    Oprogramu1 = Make<TMenuItem>(Npovda21, "Oprogramu1", "O programu");
     Oprogramu1->OnClick = std::bind_front(&TMain::Oprogramu1Click, this);
 }
 

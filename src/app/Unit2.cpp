@@ -26,6 +26,6 @@ constexpr TLabelDesign Labels[] = {
 TAbout::TAbout()
     : TForm({"About", "O programu", {600, 147, 409, 232}, WindowFont, clWindowFrame}) {
     CreateLabels(Client(), Labels);
-    Image1 = new TImage(Client(), "Image1", {232, 8, 150, 150});
+    Image1 = Make<TImage>(Client(), "Image1", TRect{232, 8, 150, 150});
     Image1->LoadFromResource(LogoResource);
 }

@@ -85,6 +85,6 @@ constexpr TLabelDesign Labels[] = {
 THelp::THelp()
     : TForm({"Help", "Nápověda", {529, 172, 649, 367}, WindowFont, clWindowFrame}) {
     CreateLabels(Client(), Labels);
-    Image1 = new TImage(Client(), "Image1", {32, 112, 150, 150});
+    Image1 = Make<TImage>(Client(), "Image1", TRect{32, 112, 150, 150});
     Image1->LoadFromResource(LogoResource);
 }

@@ -32,7 +32,8 @@ public:
 
     // Creates a form and stores it in its reference until the form is destroyed.
     template <class TFormClass> void Create(TFormClass*& reference) {
-        auto form = std::make_unique<TFormClass>();
+        // Not make_unique: the layer's TObject lets only its makers put an object on the heap.
+        std::unique_ptr<TFormClass> form(new TFormClass);
         reference = form.get();
         FForms.push_back({std::move(form), [&reference] { reference = nullptr; }});
     }

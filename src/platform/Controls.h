@@ -3,6 +3,7 @@
 #include "platform/Backend.h"
 #include "platform/Graphics.h"
 #include "platform/LongTextLength.h"
+#include "platform/Make.h"
 
 #include <functional>
 #include <optional>
@@ -16,7 +17,7 @@ class TForm;
 // with what it promises; it derives from its backend's peer (T...Peer), which holds the
 // toolkit's part of it, and the backend defines the members declared here. The backend's header
 // also names TObject, the base of the layer's objects, and TWinControl, the base of its controls,
-// and declares TEdit, whose box is the toolkit's own.
+// and declares TEdit, whose box is the toolkit's own. Controls and menu items are made with Make.
 #include SUMAREL_BACKEND_HEADER(Controls.h)
 
 // A click handler; Sender is the control or menu item that raised the click.

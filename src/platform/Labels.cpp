@@ -2,6 +2,6 @@
 
 void CreateLabels(TWinControl* parent, std::span<const TLabelDesign> designs) {
     for (const TLabelDesign& design : designs) {
-        new TLabel(parent, design.Name, design.Caption, design.Position, design.Font);
+        Make<TLabel>(parent, design.Name, design.Caption, design.Position, design.Font);
     }
 }

@@ -1,17 +1,15 @@
 #include "platform/Object.h"
 
-#include <algorithm>
-
 TObject::TObject(TObject* owner, const std::string& name)
     : FName(name)
-    , FOwner(owner) {
-    if (owner)
-        owner->FOwned.push_back(this);
-}
+    , FOwner(owner) {}
 
 TObject::~TObject() {
     while (!FOwned.empty())
-        delete FOwned.back();
-    if (FOwner)
-        std::erase(FOwner->FOwned, this);
+        FOwned.pop_back();
+}
+
+void HandToOwner(std::unique_ptr<TObject> object) {
+    TObject& owner = *object->FOwner;
+    owner.FOwned.push_back(std::move(object));
 }

@@ -11,6 +11,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -23,6 +24,13 @@ class QMenu;
 
 using TObject = QObject;
 using TWinControl = QWidget;
+
+// A QObject joins its parent as it is constructed and leaves it as it is destroyed, so a child
+// whose constructor throws is gone from its parent again, and a made one is its parent's already:
+// Make's new-expression is all it takes.
+inline void HandToOwner(std::unique_ptr<TObject> object) {
+    object.release();
+}
 
 // A bare frame drawn etched, with the caption in its top edge.
 class TGroupBoxPeer : public QGroupBox {
