@@ -1,0 +1,404 @@
+#!/usr/bin/env python3
+"""What Orca says to a user of Sumarel, row by row from speech.rows: the Linux build, or the page
+in Firefox or Chromium, driven by real keys on this process's display, with Orca listening on
+this process's session bus. A row that names the reference runs again on the plain toolkit's
+controls (reference/), so that a fault of Sumarel is told from Orca's or the engine's.
+
+    test_speech.py --target linux --program BUILD/src/app/sumarel --reference BUILD/.../reference
+    test_speech.py --target firefox|chromium --page BUILD-WEB/page
+    [--rows speech.rows] [--only ROW...]
+"""
+
+import argparse
+import functools
+import http.server
+import os
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+import threading
+import time
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, "..", "web"))
+
+from behaviour_table import read_table  # noqa: E402
+from screen_reader import OrcaGone, ScreenReader  # noqa: E402
+
+SAY_TIMEOUT = 10
+START_TIMEOUT = 40
+FIRST_BOX = "Track 1 min"
+
+
+class RowFailed(AssertionError):
+    pass
+
+
+def run(command, **options):
+    subprocess.run(command, check=True, stdin=subprocess.DEVNULL, timeout=60, **options)
+
+
+class Keyboard:
+    """Real key presses on the display, as X delivers them to the focused window."""
+
+    def key(self, *keys):
+        run(["xdotool", "key", "--delay", "60", *keys])
+
+    def orca_key(self, key):
+        """A key of Orca's own, pressed with Orca's modifier (Insert) held."""
+        run(["xdotool", "keydown", "Insert", "sleep", "0.1", "key", key, "sleep", "0.1",
+             "keyup", "Insert"])
+
+    def type(self, text):
+        run(["xdotool", "type", "--delay", "40", "--", text])
+
+
+class Accessibility:
+    """The test's own view of the accessibility bus, as a dictation tool has it."""
+
+    def __init__(self):
+        import pyatspi
+        self.pyatspi = pyatspi
+
+    def focused(self, pid):
+        desktop = self.pyatspi.Registry.getDesktop(0)
+        for index in range(desktop.childCount):
+            app = desktop.getChildAtIndex(index)
+            if app is None:
+                continue
+            try:
+                if pid is not None and app.get_process_id() != pid:
+                    continue
+            except Exception:
+                continue
+            found = self._find_focused(app, 0)
+            if found is not None:
+                return found
+        return None
+
+    def _find_focused(self, node, depth):
+        if depth > 40:
+            return None
+        try:
+            states = node.getState()
+            if states.contains(self.pyatspi.STATE_FOCUSED):
+                return node
+            if depth > 0 and not states.contains(self.pyatspi.STATE_SHOWING):
+                return None
+            children = [node.getChildAtIndex(i) for i in range(min(node.childCount, 400))]
+        except Exception:
+            return None
+        for child in children:
+            if child is not None:
+                found = self._find_focused(child, depth + 1)
+                if found is not None:
+                    return found
+        return None
+
+    def set_text(self, pid, text):
+        node = self.focused(pid)
+        if node is None:
+            raise RowFailed("no focused object on the accessibility bus to dictate into")
+        node.queryEditableText().setTextContents(text)
+
+
+class Target:
+    """A program under Orca: started afresh for each row, with the focus in its first box."""
+
+    name = ""
+    pid = None
+
+    def __init__(self, scratch):
+        self.scratch = scratch
+        self.process = None
+
+    def command(self):
+        raise NotImplementedError
+
+    def environment(self):
+        return dict(os.environ)
+
+    def start(self):
+        self.process = subprocess.Popen(self.command(), env=self.environment(),
+                                        stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                                        stderr=open(os.path.join(self.scratch, f"{self.name}.err"), "a"),
+                                        start_new_session=True)
+        self.pid = self.process.pid
+
+    def stop(self):
+        if self.process is None:
+            return
+        try:
+            os.killpg(self.process.pid, 15)
+        except ProcessLookupError:
+            pass
+        try:
+            self.process.wait(15)
+        except subprocess.TimeoutExpired:
+            os.killpg(self.process.pid, 9)
+            self.process.wait()
+        self.process = None
+
+
+class Desktop(Target):
+    def __init__(self, scratch, name, program):
+        super().__init__(scratch)
+        self.name = name
+        self.program = program
+
+    def command(self):
+        return [self.program]
+
+    def environment(self):
+        environment = dict(os.environ, LANG="C.UTF-8")
+        environment.pop("QT_QPA_PLATFORM", None)
+        return environment
+
+
+class Page(Target):
+    """The page in a browser of its own profile, shown as a user opens it."""
+
+    def __init__(self, scratch, name, engine, folder, file):
+        super().__init__(scratch)
+        self.name = name
+        self.engine = engine
+        server = http.server.ThreadingHTTPServer(
+            ("127.0.0.1", 0), functools.partial(QuietHandler, directory=folder))
+        threading.Thread(target=server.serve_forever, daemon=True).start()
+        self.url = f"http://127.0.0.1:{server.server_address[1]}/{file}"
+        self.profile = None
+
+    def command(self):
+        self.profile = tempfile.mkdtemp(prefix=f"{self.engine}-", dir=self.scratch)
+        if self.engine == "firefox":
+            from marionette import PREFERENCES
+            with open(os.path.join(self.profile, "user.js"), "w") as prefs:
+                for name, value in {**PREFERENCES, **FIREFOX_PREFERENCES}.items():
+                    prefs.write(f"user_pref({json_value(name)}, {json_value(value)});\n")
+            return ["firefox-esr", "--no-remote", "--new-instance", "--profile", self.profile,
+                    "--kiosk", self.url]
+        return ["chromium", "--no-sandbox", "--no-first-run", "--no-default-browser-check",
+                "--disable-gpu", "--disable-dev-shm-usage", "--force-renderer-accessibility",
+                "--password-store=basic", "--disable-features=Translate,MediaRouter",
+                f"--user-data-dir={self.profile}", "--window-position=0,0",
+                "--window-size=1280,1000", f"--app={self.url}"]
+
+    def environment(self):
+        return dict(os.environ, GNOME_ACCESSIBILITY="1", ACCESSIBILITY_ENABLED="1",
+                    MOZ_CRASHREPORTER_DISABLE="1", LANG="C.UTF-8", NO_AT_BRIDGE="0")
+
+    def stop(self):
+        super().stop()
+        if self.profile:
+            shutil.rmtree(self.profile, ignore_errors=True)
+            self.profile = None
+
+
+FIREFOX_PREFERENCES = {
+    "accessibility.force_disabled": -1,
+    "browser.shell.checkDefaultBrowser": False,
+    "browser.startup.homepage_override.mstone": "ignore",
+    "browser.aboutwelcome.enabled": False,
+    "datareporting.policy.dataSubmissionPolicyBypassNotification": True,
+}
+
+
+def json_value(value):
+    import json
+    return json.dumps(value)
+
+
+class QuietHandler(http.server.SimpleHTTPRequestHandler):
+    extensions_map = {**http.server.SimpleHTTPRequestHandler.extensions_map,
+                      ".wasm": "application/wasm", ".woff": "font/woff"}
+
+    def log_message(self, *args):
+        pass
+
+
+def dictated(text):
+    """A text to dictate: "TEXT * N" stands for TEXT N times."""
+    repeated = re.fullmatch(r"(.*) \* (\d+)", text)
+    return repeated[1] * int(repeated[2]) if repeated else text
+
+
+def shortened(text, limit=600):
+    return text if len(text) <= limit else f"{text[:limit // 2]} […] {text[-limit // 2:]}"
+
+
+class RowRun:
+    """One row's steps on one target, checking what Orca says as it goes."""
+
+    def __init__(self, row, target, reader, keyboard, access, says, show=False):
+        self.row = row
+        self.show = show
+        self.target = target
+        self.reader = reader
+        self.keyboard = keyboard
+        self.access = access
+        self.says = says
+        self.step = "the start"
+        self.step_start = 0
+        self.cursor = 0  # a position in the transcript since the step's start
+
+    def fail(self, what):
+        said = self.reader.transcript(self.step_start)
+        raise RowFailed(f"{what} after {self.step}; Orca said: «{shortened(said)}»")
+
+    def run(self):
+        self.reader.settle()
+        self.step_start = self.reader.count()
+        self.target.start()
+        try:
+            self.reader.wait_for(lambda: (self.reader.focus() or ("", ""))[1] == FIRST_BOX,
+                                 START_TIMEOUT, f"Orca's focus on {FIRST_BOX}")
+        except TimeoutError:
+            self.fail(f"Orca's focus never reached {FIRST_BOX} in {START_TIMEOUT} s")
+        try:
+            for key, value in self.row.lines:
+                if key == "do":
+                    self.do(value)
+                elif key == "say" and self.says is None:
+                    self.say(value)
+                elif key == "never":
+                    self.never(value)
+                elif key == "orca focus":
+                    self.orca_focus(value)
+            for phrase in self.says or ():
+                self.say(phrase)
+        finally:
+            if self.show:
+                self.reader.settle()
+                self.show_step()
+            self.target.stop()
+
+    def do(self, step):
+        self.reader.settle()
+        if self.show:
+            self.show_step()
+        self.step = f"'{step}'"
+        self.step_start = self.reader.count()
+        self.cursor = 0
+        verb, _, rest = step.partition(" ")
+        if verb == "key":
+            self.keyboard.key(*rest.split())
+        elif verb == "orca":
+            self.keyboard.orca_key(rest)
+        elif verb == "type":
+            self.keyboard.type(rest)
+        elif verb == "dictate":
+            self.access.set_text(self.target.pid, dictated(rest))
+        elif verb == "focus":
+            self.focus(rest)
+        else:
+            raise ValueError(f"unknown step '{step}'")
+
+    def show_step(self):
+        said = shortened(self.reader.transcript(self.step_start), 1500)
+        print(f"    {self.step}: «{said}» focus {self.reader.focus()}", flush=True)
+
+    def focus(self, name):
+        for _ in range(45):
+            if (self.reader.focus() or ("", ""))[1] == name:
+                return
+            before = self.reader.focus()
+            self.keyboard.key("Tab")
+            try:
+                self.reader.wait_for(lambda: self.reader.focus() != before, 3, "a focus move")
+            except TimeoutError:
+                pass
+        self.fail(f"Tab never brought Orca's focus to '{name}'")
+
+    def say(self, phrase):
+        phrase = " ".join(phrase.split())
+        deadline = time.monotonic() + SAY_TIMEOUT
+        while True:
+            found = self.reader.transcript(self.step_start).find(phrase, self.cursor)
+            if found >= 0:
+                self.cursor = found + len(phrase)
+                return
+            if time.monotonic() > deadline:
+                self.fail(f"Orca did not say \"{shortened(phrase, 120)}\"")
+            time.sleep(0.05)
+
+    def never(self, phrase):
+        self.reader.settle(quiet=1)
+        if phrase in self.reader.transcript(self.step_start):
+            self.fail(f"Orca said \"{phrase}\"")
+
+    def orca_focus(self, expected):
+        self.reader.settle()
+        role, name = self.reader.focus() or ("", "")
+        if not {f"{role} | {name}", name} & set(expected.split(" or ")):
+            self.fail(f"Orca's focus is [{role} | {name}], not [{expected}]")
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--target", required=True, choices=("linux", "firefox", "chromium"))
+    parser.add_argument("--program")
+    parser.add_argument("--reference")
+    parser.add_argument("--page")
+    parser.add_argument("--rows", default=os.path.join(HERE, "speech.rows"))
+    parser.add_argument("--only", nargs="*")
+    parser.add_argument("--keep", action="store_true", help="keep the scratch folder and Orca's log")
+    parser.add_argument("--show", action="store_true", help="print all that Orca said in each row")
+    args = parser.parse_args()
+
+    scratch = tempfile.mkdtemp(prefix="sumarel-speech-")
+    if args.target == "linux":
+        target = Desktop(scratch, "sumarel", args.program)
+        reference = Desktop(scratch, "reference", args.reference) if args.reference else None
+    else:
+        target = Page(scratch, "page", args.target, args.page, "index.html")
+        reference = Page(scratch, "reference", args.target, HERE, "reference/reference.html")
+
+    folder, name = os.path.split(os.path.splitext(args.rows)[0])
+    rows = [row for row in read_table(folder, name) if not args.only or row.name in args.only]
+    # A user's desktop has a window manager, which gives a window that opens the focus.
+    manager = subprocess.Popen(["openbox", "--sm-disable"], stdin=subprocess.DEVNULL,
+                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    reader = ScreenReader(scratch)
+    keyboard, access = Keyboard(), Accessibility()
+    passed, failed, skipped = 0, 0, 0
+    try:
+        for row in rows:
+            reason = row.not_run_on(args.target)
+            if reason:
+                print(f"skip {row.name} on {args.target}: {reason}", flush=True)
+                skipped += 1
+                continue
+            runs = [(target, None)]
+            if row.value("reference") == "same":
+                runs.append((reference, None))
+            elif row.value("reference says"):
+                runs.append((reference, [v for k, v in row.lines if k == "reference says"]))
+            for subject, says in runs:
+                label = f"{row.name} on {args.target}{' (reference)' if subject is reference else ''}"
+                try:
+                    RowRun(row, subject, reader, keyboard, access, says, args.show).run()
+                except (RowFailed, TimeoutError) as error:
+                    print(f"FAIL {label}: {row.value('rule')}\n    {error}", flush=True)
+                    failed += 1
+                else:
+                    print(f"ok   {label}", flush=True)
+                    passed += 1
+    except OrcaGone as error:
+        print(f"FAIL: {error}", flush=True)
+        failed += 1
+    finally:
+        reader.close()
+        manager.terminate()
+        manager.wait()
+        if args.keep:
+            print(f"kept {scratch}")
+        else:
+            shutil.rmtree(scratch, ignore_errors=True)
+    print(f"{passed} passed, {failed} failed, {skipped} skipped")
+    return 1 if failed else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
