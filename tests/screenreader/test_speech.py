@@ -28,6 +28,7 @@ from behaviour_table import read_table  # noqa: E402
 from screen_reader import OrcaGone, ScreenReader  # noqa: E402
 
 SAY_TIMEOUT = 10
+MENUS = {"Soubor": ["Konec"], "Nápověda": ["Nápověda", "O programu"]}
 START_TIMEOUT = 40
 FIRST_BOX = "Track 1 min"
 
@@ -63,20 +64,24 @@ class Accessibility:
         self.pyatspi = pyatspi
 
     def focused(self, pid):
+        """The focused object of the program's application (or of any, where the program's
+        accessible application is another process of its own)."""
         desktop = self.pyatspi.Registry.getDesktop(0)
-        for index in range(desktop.childCount):
-            app = desktop.getChildAtIndex(index)
-            if app is None:
-                continue
-            try:
-                if pid is not None and app.get_process_id() != pid:
-                    continue
-            except Exception:
-                continue
+        apps = [desktop.getChildAtIndex(i) for i in range(desktop.childCount)]
+        apps = [app for app in apps if app is not None]
+        mine = [app for app in apps if self._pid(app) == pid]
+        for app in mine + [app for app in apps if app not in mine]:
             found = self._find_focused(app, 0)
             if found is not None:
                 return found
         return None
+
+    @staticmethod
+    def _pid(app):
+        try:
+            return app.get_process_id()
+        except Exception:
+            return None
 
     def _find_focused(self, node, depth):
         if depth > 40:
@@ -85,8 +90,6 @@ class Accessibility:
             states = node.getState()
             if states.contains(self.pyatspi.STATE_FOCUSED):
                 return node
-            if depth > 0 and not states.contains(self.pyatspi.STATE_SHOWING):
-                return None
             children = [node.getChildAtIndex(i) for i in range(min(node.childCount, 400))]
         except Exception:
             return None
@@ -98,7 +101,9 @@ class Accessibility:
         return None
 
     def set_text(self, pid, text):
-        node = self.focused(pid)
+        deadline = time.monotonic() + 5
+        while (node := self.focused(pid)) is None and time.monotonic() < deadline:
+            time.sleep(0.2)
         if node is None:
             raise RowFailed("no focused object on the accessibility bus to dictate into")
         node.queryEditableText().setTextContents(text)
@@ -109,6 +114,7 @@ class Target:
 
     name = ""
     pid = None
+    quiet_start = 0.4
 
     def __init__(self, scratch):
         self.scratch = scratch
@@ -143,6 +149,9 @@ class Target:
 
 
 class Desktop(Target):
+    # Qt's menu bar, highlighted by F10, opens the next menu on Right.
+    opens_menu_on_right = True
+
     def __init__(self, scratch, name, program):
         super().__init__(scratch)
         self.name = name
@@ -159,6 +168,10 @@ class Desktop(Target):
 
 class Page(Target):
     """The page in a browser of its own profile, shown as a user opens it."""
+
+    opens_menu_on_right = False
+    # The window manager may hand the browser's window the focus again once the page is loaded.
+    quiet_start = 1.5
 
     def __init__(self, scratch, name, engine, folder, file):
         super().__init__(scratch)
@@ -178,7 +191,7 @@ class Page(Target):
                 for name, value in {**PREFERENCES, **FIREFOX_PREFERENCES}.items():
                     prefs.write(f"user_pref({json_value(name)}, {json_value(value)});\n")
             return ["firefox-esr", "--no-remote", "--new-instance", "--profile", self.profile,
-                    "--kiosk", self.url]
+                    self.url]
         return ["chromium", "--no-sandbox", "--no-first-run", "--no-default-browser-check",
                 "--disable-gpu", "--disable-dev-shm-usage", "--force-renderer-accessibility",
                 "--password-store=basic", "--disable-features=Translate,MediaRouter",
@@ -252,10 +265,12 @@ class RowRun:
         self.step_start = self.reader.count()
         self.target.start()
         try:
-            self.reader.wait_for(lambda: (self.reader.focus() or ("", ""))[1] == FIRST_BOX,
-                                 START_TIMEOUT, f"Orca's focus on {FIRST_BOX}")
+            self.reader.wait_for(
+                lambda: (self.reader.focus() or ("", ""))[1] == FIRST_BOX,
+                START_TIMEOUT, f"Orca's focus on {FIRST_BOX}")
         except TimeoutError:
             self.fail(f"Orca's focus never reached {FIRST_BOX} in {START_TIMEOUT} s")
+        self.reader.settle(quiet=self.target.quiet_start)
         try:
             for key, value in self.row.lines:
                 if key == "do":
@@ -292,8 +307,23 @@ class RowRun:
             self.access.set_text(self.target.pid, dictated(rest))
         elif verb == "focus":
             self.focus(rest)
+        elif verb == "menu":
+            self.menu(*rest.split(" > "))
         else:
             raise ValueError(f"unknown step '{step}'")
+
+    def menu(self, title, command):
+        """F10, then arrows to the menu and its command, a key at a time as a user presses them,
+        then Enter: the row hears what Orca says from the Enter on."""
+        keys = ["F10"] + ["Right"] * list(MENUS).index(title)
+        if not self.target.opens_menu_on_right or title == list(MENUS)[0]:
+            keys.append("Down")
+        keys += ["Down"] * MENUS[title].index(command)
+        for key in keys:
+            self.keyboard.key(key)
+            self.reader.settle(quiet=0.3, longest=3)
+        self.step_start = self.reader.count()
+        self.keyboard.key("Return")
 
     def show_step(self):
         said = shortened(self.reader.transcript(self.step_start), 1500)
@@ -309,6 +339,8 @@ class RowRun:
                 self.reader.wait_for(lambda: self.reader.focus() != before, 3, "a focus move")
             except TimeoutError:
                 pass
+            # A browser may move Orca's focus through the document on its way to the control.
+            self.reader.settle(quiet=0.3, longest=3)
         self.fail(f"Tab never brought Orca's focus to '{name}'")
 
     def say(self, phrase):
@@ -371,7 +403,11 @@ def main():
                 skipped += 1
                 continue
             runs = [(target, None)]
-            if row.value("reference") == "same":
+            not_for_reference = row.value(f"reference not on {args.target}")
+            if not_for_reference:
+                print(f"skip {row.name} on {args.target} (reference): {not_for_reference}",
+                      flush=True)
+            elif row.value("reference") == "same":
                 runs.append((reference, None))
             elif row.value("reference says"):
                 runs.append((reference, [v for k, v in row.lines if k == "reference says"]))
