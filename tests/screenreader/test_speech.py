@@ -4,21 +4,20 @@ in Firefox or Chromium, driven by real keys on this process's display, with Orca
 this process's session bus. A row that names the reference runs again on the plain toolkit's
 controls (reference/), so that a fault of Sumarel is told from Orca's or the engine's.
 
-    test_speech.py --target linux --program BUILD/src/app/sumarel --reference BUILD/.../reference
+    test_speech.py --target linux --program BUILD/src/app/sumarel
+                   --reference BUILD/tests/screenreader/speech_reference
     test_speech.py --target firefox|chromium --page BUILD-WEB/page
-    [--rows speech.rows] [--only ROW...]
+    [--rows speech.rows] [--only ROW...] [--show] [--keep]
 """
 
 import argparse
-import functools
-import http.server
+import json
 import os
 import re
 import shutil
 import subprocess
 import sys
 import tempfile
-import threading
 import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -46,11 +45,6 @@ class Keyboard:
 
     def key(self, *keys):
         run(["xdotool", "key", "--delay", "60", *keys])
-
-    def orca_key(self, key):
-        """A key of Orca's own, pressed with Orca's modifier (Insert) held."""
-        run(["xdotool", "keydown", "Insert", "sleep", "0.1", "key", key, "sleep", "0.1",
-             "keyup", "Insert"])
 
     def type(self, text):
         run(["xdotool", "type", "--delay", "40", "--", text])
@@ -87,18 +81,17 @@ class Accessibility:
         if depth > 40:
             return None
         try:
-            states = node.getState()
-            if states.contains(self.pyatspi.STATE_FOCUSED):
-                return node
+            focused = node.getState().contains(self.pyatspi.STATE_FOCUSED)
             children = [node.getChildAtIndex(i) for i in range(min(node.childCount, 400))]
         except Exception:
             return None
+        # A browser marks its window focused as well as the control within it.
         for child in children:
             if child is not None:
                 found = self._find_focused(child, depth + 1)
                 if found is not None:
                     return found
-        return None
+        return node if focused else None
 
     def set_text(self, pid, text):
         deadline = time.monotonic() + 5
@@ -106,7 +99,10 @@ class Accessibility:
             time.sleep(0.2)
         if node is None:
             raise RowFailed("no focused object on the accessibility bus to dictate into")
-        node.queryEditableText().setTextContents(text)
+        try:
+            node.queryEditableText().setTextContents(text)
+        except NotImplementedError:
+            raise RowFailed(f"the focused {node.getRoleName()} '{node.name}' takes no text")
 
 
 class Target:
@@ -127,10 +123,10 @@ class Target:
         return dict(os.environ)
 
     def start(self):
-        self.process = subprocess.Popen(self.command(), env=self.environment(),
-                                        stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
-                                        stderr=open(os.path.join(self.scratch, f"{self.name}.err"), "a"),
-                                        start_new_session=True)
+        with open(os.path.join(self.scratch, f"{self.name}.err"), "a") as errors:
+            self.process = subprocess.Popen(self.command(), env=self.environment(),
+                                            stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                                            stderr=errors, start_new_session=True)
         self.pid = self.process.pid
 
     def stop(self):
@@ -177,9 +173,8 @@ class Page(Target):
         super().__init__(scratch)
         self.name = name
         self.engine = engine
-        server = http.server.ThreadingHTTPServer(
-            ("127.0.0.1", 0), functools.partial(QuietHandler, directory=folder))
-        threading.Thread(target=server.serve_forever, daemon=True).start()
+        from test_page import start_server
+        server = start_server(folder)
         self.url = f"http://127.0.0.1:{server.server_address[1]}/{file}"
         self.profile = None
 
@@ -189,14 +184,16 @@ class Page(Target):
             from marionette import PREFERENCES
             with open(os.path.join(self.profile, "user.js"), "w") as prefs:
                 for name, value in {**PREFERENCES, **FIREFOX_PREFERENCES}.items():
-                    prefs.write(f"user_pref({json_value(name)}, {json_value(value)});\n")
+                    prefs.write(f"user_pref({json.dumps(name)}, {json.dumps(value)});\n")
             return ["firefox-esr", "--no-remote", "--new-instance", "--profile", self.profile,
                     self.url]
-        return ["chromium", "--no-sandbox", "--no-first-run", "--no-default-browser-check",
-                "--disable-gpu", "--disable-dev-shm-usage", "--force-renderer-accessibility",
-                "--password-store=basic", "--disable-features=Translate,MediaRouter",
-                f"--user-data-dir={self.profile}", "--window-position=0,0",
-                "--window-size=1280,1000", f"--app={self.url}"]
+        # As root Chromium runs only without its sandbox; --test-type keeps the bar that warns
+        # of it away, which would take a Tab stop.
+        return ["chromium", "--no-sandbox", "--test-type", "--no-first-run",
+                "--no-default-browser-check", "--disable-gpu", "--disable-dev-shm-usage",
+                "--force-renderer-accessibility", "--password-store=basic",
+                "--disable-features=Translate,MediaRouter", f"--user-data-dir={self.profile}",
+                "--window-position=0,0", "--window-size=1280,1000", self.url]
 
     def environment(self):
         return dict(os.environ, GNOME_ACCESSIBILITY="1", ACCESSIBILITY_ENABLED="1",
@@ -215,20 +212,10 @@ FIREFOX_PREFERENCES = {
     "browser.startup.homepage_override.mstone": "ignore",
     "browser.aboutwelcome.enabled": False,
     "datareporting.policy.dataSubmissionPolicyBypassNotification": True,
+    "datareporting.policy.firstRunURL": "",
+    "startup.homepage_welcome_url": "",
+    "startup.homepage_welcome_url.additional": "",
 }
-
-
-def json_value(value):
-    import json
-    return json.dumps(value)
-
-
-class QuietHandler(http.server.SimpleHTTPRequestHandler):
-    extensions_map = {**http.server.SimpleHTTPRequestHandler.extensions_map,
-                      ".wasm": "application/wasm", ".woff": "font/woff"}
-
-    def log_message(self, *args):
-        pass
 
 
 def dictated(text):
@@ -244,14 +231,13 @@ def shortened(text, limit=600):
 class RowRun:
     """One row's steps on one target, checking what Orca says as it goes."""
 
-    def __init__(self, row, target, reader, keyboard, access, says, show=False):
+    def __init__(self, row, target, reader, keyboard, access, show=False):
         self.row = row
         self.show = show
         self.target = target
         self.reader = reader
         self.keyboard = keyboard
         self.access = access
-        self.says = says
         self.step = "the start"
         self.step_start = 0
         self.cursor = 0  # a position in the transcript since the step's start
@@ -275,14 +261,12 @@ class RowRun:
             for key, value in self.row.lines:
                 if key == "do":
                     self.do(value)
-                elif key == "say" and self.says is None:
+                elif key == "say":
                     self.say(value)
                 elif key == "never":
                     self.never(value)
                 elif key == "orca focus":
                     self.orca_focus(value)
-            for phrase in self.says or ():
-                self.say(phrase)
         finally:
             if self.show:
                 self.reader.settle()
@@ -299,8 +283,6 @@ class RowRun:
         verb, _, rest = step.partition(" ")
         if verb == "key":
             self.keyboard.key(*rest.split())
-        elif verb == "orca":
-            self.keyboard.orca_key(rest)
         elif verb == "type":
             self.keyboard.type(rest)
         elif verb == "dictate":
@@ -375,14 +357,15 @@ def main():
     parser.add_argument("--page")
     parser.add_argument("--rows", default=os.path.join(HERE, "speech.rows"))
     parser.add_argument("--only", nargs="*")
-    parser.add_argument("--keep", action="store_true", help="keep the scratch folder and Orca's log")
+    parser.add_argument("--keep", action="store_true",
+                        help="keep the scratch folder and Orca's log")
     parser.add_argument("--show", action="store_true", help="print all that Orca said in each row")
     args = parser.parse_args()
 
     scratch = tempfile.mkdtemp(prefix="sumarel-speech-")
     if args.target == "linux":
         target = Desktop(scratch, "sumarel", args.program)
-        reference = Desktop(scratch, "reference", args.reference) if args.reference else None
+        reference = Desktop(scratch, "reference", args.reference)
     else:
         target = Page(scratch, "page", args.target, args.page, "index.html")
         reference = Page(scratch, "reference", args.target, HERE, "reference/reference.html")
@@ -402,20 +385,20 @@ def main():
                 print(f"skip {row.name} on {args.target}: {reason}", flush=True)
                 skipped += 1
                 continue
-            runs = [(target, None)]
+            runs = [target]
             not_for_reference = row.value(f"reference not on {args.target}")
             if not_for_reference:
                 print(f"skip {row.name} on {args.target} (reference): {not_for_reference}",
                       flush=True)
             elif row.value("reference") == "same":
-                runs.append((reference, None))
-            elif row.value("reference says"):
-                runs.append((reference, [v for k, v in row.lines if k == "reference says"]))
-            for subject, says in runs:
-                label = f"{row.name} on {args.target}{' (reference)' if subject is reference else ''}"
+                runs.append(reference)
+            for subject in runs:
+                label = f"{row.name} on {args.target}"
+                if subject is reference:
+                    label += " (reference)"
                 try:
-                    RowRun(row, subject, reader, keyboard, access, says, args.show).run()
-                except (RowFailed, TimeoutError) as error:
+                    RowRun(row, subject, reader, keyboard, access, args.show).run()
+                except (RowFailed, TimeoutError, subprocess.SubprocessError) as error:
                     print(f"FAIL {label}: {row.value('rule')}\n    {error}", flush=True)
                     failed += 1
                 else:
