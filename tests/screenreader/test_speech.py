@@ -224,6 +224,14 @@ def dictated(text):
     return repeated[1] * int(repeated[2]) if repeated else text
 
 
+def spoken(phrase):
+    """The phrase as whole words: "0 selected" is not found in "10 selected"."""
+    phrase = " ".join(phrase.split())
+    start = r"(?<!\w)" if re.match(r"\w", phrase) else ""
+    end = r"(?!\w)" if re.search(r"\w$", phrase) else ""
+    return re.compile(start + re.escape(phrase) + end)
+
+
 def shortened(text, limit=600):
     return text if len(text) <= limit else f"{text[:limit // 2]} […] {text[-limit // 2:]}"
 
@@ -329,9 +337,9 @@ class RowRun:
         phrase = " ".join(phrase.split())
         deadline = time.monotonic() + SAY_TIMEOUT
         while True:
-            found = self.reader.transcript(self.step_start).find(phrase, self.cursor)
-            if found >= 0:
-                self.cursor = found + len(phrase)
+            found = spoken(phrase).search(self.reader.transcript(self.step_start), self.cursor)
+            if found:
+                self.cursor = found.end()
                 return
             if time.monotonic() > deadline:
                 self.fail(f"Orca did not say \"{shortened(phrase, 120)}\"")
@@ -339,7 +347,7 @@ class RowRun:
 
     def never(self, phrase):
         self.reader.settle(quiet=1)
-        if phrase in self.reader.transcript(self.step_start):
+        if spoken(phrase).search(self.reader.transcript(self.step_start)):
             self.fail(f"Orca said \"{phrase}\"")
 
     def orca_focus(self, expected):
