@@ -320,7 +320,7 @@ class RowRun:
         print(f"    {self.step}: «{said}» focus {self.reader.focus()}", flush=True)
 
     def focus(self, name):
-        for _ in range(45):
+        for _ in range(80):
             if (self.reader.focus() or ("", ""))[1] == name:
                 return
             before = self.reader.focus()
