@@ -215,6 +215,9 @@ FIREFOX_PREFERENCES = {
     "datareporting.policy.firstRunURL": "",
     "startup.homepage_welcome_url": "",
     "startup.homepage_welcome_url.additional": "",
+    # A new tab loaded ahead in the background is announced as it finishes loading.
+    "browser.newtab.preload": False,
+    "browser.newtabpage.enabled": False,
 }
 
 
@@ -247,16 +250,18 @@ class RowRun:
         self.keyboard = keyboard
         self.access = access
         self.step = "the start"
-        self.step_start = 0
+        self.row_start = self.step_start = 0
         self.cursor = 0  # a position in the transcript since the step's start
 
     def fail(self, what):
         said = self.reader.transcript(self.step_start)
-        raise RowFailed(f"{what} after {self.step}; Orca said: «{shortened(said)}»")
+        before = self.reader.transcript(self.row_start)[:-len(said) or None]
+        raise RowFailed(f"{what} after {self.step}; Orca said: «{shortened(said)}»\n"
+                        f"    before that, in this row: «{shortened(before, 1200)}»")
 
     def run(self):
         self.reader.settle()
-        self.step_start = self.reader.count()
+        self.step_start = self.row_start = self.reader.count()
         self.target.start()
         try:
             self.reader.wait_for(
