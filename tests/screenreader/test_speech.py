@@ -103,6 +103,9 @@ class Accessibility:
             node.queryEditableText().setTextContents(text)
         except NotImplementedError:
             raise RowFailed(f"the focused {node.getRoleName()} '{node.name}' takes no text")
+        if node.queryText().getText(0, -1) != text:
+            raise RowFailed(f"the focused {node.getRoleName()} '{node.name}' kept its text when "
+                            "it was set through EditableText")
 
 
 class Target:
