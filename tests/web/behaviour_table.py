@@ -5,21 +5,27 @@ import os
 import re
 
 BACKENDS = ("qt", "win32", "web")
+# The screen reader's test runs on the Linux build and on the page in two engines.
+LISTENERS = ("linux", "firefox", "chromium")
 
-# What each table's rows may say besides "rule" and "not on BACKEND", and the first words of the
-# steps that some harness knows.
+# What each table's rows may say besides "rule" and "not on TARGET", the targets it names, and the
+# first words of the steps that some harness knows.
 KEYS = {
     "sheet": {"typed", "unticked", "format", "action", "boxes", "ticks", "message", "shown",
               "dismiss"},
     "windows": {"do", "see"},
     "layout": {"parent", "bounds", "font", "text", "ground"},
+    "speech": {"do", "say", "never", "orca focus", "reference"}
+              | {f"reference not on {target}" for target in LISTENERS},
 }
+TARGETS = {"speech": LISTENERS}
 WORDS = {
     "do": {"menu", "type", "click", "press", "activate", "close", "minimise", "maximise",
            "restore", "start"},
     "see": {"windows", "active", "modal", "focus", "menu", "item", "box", "maximised",
             "minimised"},
 }
+TABLE_WORDS = {"speech": {"do": {"key", "type", "focus", "menu", "dictate"}}}
 
 
 class Row:
@@ -66,7 +72,8 @@ def read_table(folder, name):
     key or step word the table does not have, a row's name given twice, or a row without a
     rule."""
     rows, headed = [], {}
-    keys = KEYS[name] | {"rule"} | {f"not on {backend}" for backend in BACKENDS}
+    keys = KEYS[name] | {"rule"} | {f"not on {target}" for target in TARGETS.get(name, BACKENDS)}
+    words = TABLE_WORDS.get(name, WORDS)
 
     def fail(number, why):
         raise ValueError(f"{table_file(folder, name)}:{number}: {why}")
@@ -95,7 +102,7 @@ def read_table(folder, name):
                 fail(number, "not a row's line")
             if key not in keys:
                 fail(number, f"unknown key '{key}'")
-            if key in WORDS and (value.split() or [""])[0] not in WORDS[key]:
+            if key in words and (value.split() or [""])[0] not in words[key]:
                 fail(number, f"no harness knows the step '{key}: {value}'")
             rows[-1].lines.append((key, value))
     ruled()

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -26,8 +27,9 @@ public:
         auto* total = new QPushButton("Celková délka");
         connect(total, &QPushButton::clicked, this, [this] { Total(); });
         layout->addWidget(total);
+        // Side by side, as Main lays them out: Qt's arrows move between them by where they lie.
         auto* group = new QGroupBox("Formát celkové délky");
-        auto* buttons = new QVBoxLayout(group);
+        auto* buttons = new QHBoxLayout(group);
         for (const char* format : {"hh:mm:ss", "mm:ss", "ss"}) {
             auto* button = new QRadioButton(format);
             button->setChecked(buttons->count() == 0);
