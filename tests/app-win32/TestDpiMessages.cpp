@@ -45,6 +45,13 @@ void CheckMainLayout(HWND main, UINT dpi) {
     }
 }
 
+// Main small and scrolled to its far corner, so that a layout made anew, or a scroll lost, shows.
+void ShrinkAndScrollToFarCorner(HWND main) {
+    SetWindowPos(main, nullptr, 0, 0, 300, 200, SWP_NOZORDER | SWP_NOACTIVATE);
+    SendMessageW(main, WM_VSCROLL, SB_BOTTOM, 0);
+    SendMessageW(main, WM_HSCROLL, SB_BOTTOM, 0);
+}
+
 bool operator==(const RECT& one, const RECT& other) {
     return EqualRect(&one, &other);
 }
@@ -121,10 +128,7 @@ TEST_CASE("The system's WM_DPICHANGED lays Main out anew in its rectangle; no ot
     HWND main = Main->Handle();
     const UINT dpi = GetDpiForSystem();
     const RECT designed = ScreenRect(main);
-    // Small and scrolled to its far corner first, so that the layout is seen to be made anew.
-    SetWindowPos(main, nullptr, 0, 0, 300, 200, SWP_NOZORDER | SWP_NOACTIVATE);
-    SendMessageW(main, WM_VSCROLL, SB_BOTTOM, 0);
-    SendMessageW(main, WM_HSCROLL, SB_BOTTOM, 0);
+    ShrinkAndScrollToFarCorner(main);
     const RECT suggested{40, 30, 40 + designed.right - designed.left,
                          30 + designed.bottom - designed.top};
     SendMessageW(main, WM_DPICHANGED, MAKEWPARAM(dpi, dpi), reinterpret_cast<LPARAM>(&suggested));
@@ -160,9 +164,7 @@ TEST_CASE("DPI: a WM_DPICHANGED that changes nothing leaves a scrolled Main wher
     const TProgram program;
     HWND main = Main->Handle();
     const UINT dpi = GetDpiForSystem();
-    SetWindowPos(main, nullptr, 0, 0, 300, 200, SWP_NOZORDER | SWP_NOACTIVATE);
-    SendMessageW(main, WM_VSCROLL, SB_BOTTOM, 0);
-    SendMessageW(main, WM_HSCROLL, SB_BOTTOM, 0);
+    ShrinkAndScrollToFarCorner(main);
     HWND total = ChildWithCaption(main, L"Celková délka");
     const RECT frame = ScreenRect(main);
     const RECT scrolled = BoundsInParent(total);

@@ -5,6 +5,8 @@
 
 #include <QKeyEvent>
 #include <QKeySequence>
+#include <QStringList>
+#include <QTest>
 
 // A key as QKeySequence names it, or "type TEXT", done on a box's model of its text as the box
 // does it, with the key's command, in a left-to-right text.
@@ -17,4 +19,13 @@ inline void KeyOnModel(TLineText& line, const QString& action) {
     if (const std::optional<TKeyCommand> command =
             TKeyCommand::Of(event, !line.Text.isEmpty() && !line.IsRightToLeft()))
         command->Perform(line);
+}
+
+// The columns a table of keys played on a text starts with: the text, the cursor in it, the keys
+// ("type TEXT" or a key's name) and the text they leave.
+inline void AddKeyColumns() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("cursor");
+    QTest::addColumn<QStringList>("actions");
+    QTest::addColumn<QString>("after");
 }

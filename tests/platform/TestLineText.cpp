@@ -26,10 +26,7 @@ class TestLineText : public QObject {
 
 private slots:
     void KeysLeaveTheTextAsQtsLineEditDoes_data() {
-        QTest::addColumn<QString>("text");
-        QTest::addColumn<int>("cursor");
-        QTest::addColumn<QStringList>("actions");
-        QTest::addColumn<QString>("after");
+        AddKeyColumns();
         QTest::addColumn<int>("cursorAfter");
         QTest::addColumn<QString>("selection");
         // The texts that each undo in turn brings back, until there is nothing to undo.

@@ -159,10 +159,7 @@ private slots:
     // step, a move or a change of kind ends it, a removed selection goes with what replaced it,
     // an undo selects again what it brings back, and a redo stops past a move's first character.
     void UndoMergesAsInTheModel_data() {
-        QTest::addColumn<QString>("text");
-        QTest::addColumn<int>("cursor");
-        QTest::addColumn<QStringList>("actions");
-        QTest::addColumn<QString>("after");
+        AddKeyColumns();
         QTest::addColumn<QStringList>("undone");
         const auto row = [](const char* name, const QString& text, int cursor,
                             const QStringList& actions, const QString& after,
