@@ -8,16 +8,21 @@ import re
 import subprocess
 import time
 
-# Orca's own launcher, with three changes: its debug log is written line by line, so that an
+# Orca's own launcher, with four changes: its debug log is written line by line, so that an
 # utterance can be read as soon as it is spoken; an Orca of the same user on another display and
-# bus (the desktop's own) does not keep this one from starting; and this one keeps the name of
-# its interpreter, so that such an Orca started with --replace does not end it.
+# bus (the desktop's own) does not keep this one from starting; this one keeps the name of its
+# interpreter, so that such an Orca started with --replace does not end it; and its structural
+# navigation is off, so that a letter or digit typed into a page's box reaches the box even when
+# Orca has gone back to browse mode on its own (a busy machine's Firefox does so now and then),
+# as a user who types into a page's form would have it.
 LAUNCHER = """
 import builtins, functools, sys
 source = open('/usr/bin/orca').read()
 launcher = {'__name__': 'orca_launcher', '__file__': '/usr/bin/orca',
             'open': functools.partial(builtins.open, buffering=1)}
 exec(compile(source, '/usr/bin/orca', 'exec'), launcher)
+from orca import settings
+settings.structuralNavigationEnabled = False
 launcher['otherOrcas'] = lambda: []
 launcher['setProcessName'] = lambda name: None
 sys.argv[0] = 'orca'
