@@ -131,30 +131,24 @@ bool TMessageText::eventFilter(QObject* watched, QEvent* event) {
     const auto* key = static_cast<const QKeyEvent*>(event);
     if ((key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
         return false;
-    QAbstractSlider::SliderAction action{};
-    switch (key->key()) {
-    case Qt::Key_Up:
-        action = QAbstractSlider::SliderSingleStepSub;
-        break;
-    case Qt::Key_Down:
-        action = QAbstractSlider::SliderSingleStepAdd;
-        break;
-    case Qt::Key_PageUp:
-        action = QAbstractSlider::SliderPageStepSub;
-        break;
-    case Qt::Key_PageDown:
-        action = QAbstractSlider::SliderPageStepAdd;
-        break;
-    case Qt::Key_Home:
-        action = QAbstractSlider::SliderToMinimum;
-        break;
-    case Qt::Key_End:
-        action = QAbstractSlider::SliderToMaximum;
-        break;
-    default:
+    struct TScrollKey {
+        int Key;
+        QAbstractSlider::SliderAction Action;
+    };
+    static constexpr TScrollKey ScrollKeys[] = {
+        {Qt::Key_Up, QAbstractSlider::SliderSingleStepSub},
+        {Qt::Key_Down, QAbstractSlider::SliderSingleStepAdd},
+        {Qt::Key_PageUp, QAbstractSlider::SliderPageStepSub},
+        {Qt::Key_PageDown, QAbstractSlider::SliderPageStepAdd},
+        {Qt::Key_Home, QAbstractSlider::SliderToMinimum},
+        {Qt::Key_End, QAbstractSlider::SliderToMaximum},
+    };
+    const auto* found =
+        std::find_if(std::begin(ScrollKeys), std::end(ScrollKeys),
+                     [key](const TScrollKey& row) { return row.Key == key->key(); });
+    if (found == std::end(ScrollKeys))
         return false;
-    }
-    verticalScrollBar()->triggerAction(action);
+    verticalScrollBar()->triggerAction(found->Action);
     return true;
 }
 
